@@ -1,0 +1,151 @@
+// Wiring of the program; nothing stored is touched before every check has passed.
+#include "app/app.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/console/command_line.h"
+#include "app/console/console.h"
+#include "app/game_probe.h"
+#include "engine/settings_checks.h"
+#include "platform/headless/headless_platform.h"
+
+#ifndef ESCAPE_ROOM_CONTENT_DIR
+#define ESCAPE_ROOM_CONTENT_DIR "content"
+#endif
+
+namespace app {
+
+namespace {
+
+std::filesystem::path default_data_dir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "escape-room";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "escape-room";
+  return std::filesystem::current_path() / ".escape-room";
+}
+
+std::filesystem::path default_content_dir() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    auto installed = exe.parent_path().parent_path() / "share" / "escape-room" / "content";
+    if (std::filesystem::exists(installed / "settings.json", ec)) return installed;
+  }
+  return ESCAPE_ROOM_CONTENT_DIR;
+}
+
+// Empty when the folder exists (or was made) and can be written, else why not.
+std::string usable_folder(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return "cannot create " + dir.string() + ": " + ec.message();
+  if (!std::filesystem::is_directory(dir, ec)) return dir.string() + " is not a folder";
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return "cannot write in " + dir.string();
+  return "";
+}
+
+std::string check_content(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir / "scenes", ec)) return "content folder " + dir.string() + " has no scenes/ folder";
+  std::ifstream in(dir / "settings.json");
+  if (!in) return "content folder " + dir.string() + " has no settings.json";
+  nlohmann::json settings;
+  try {
+    settings = nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    return "settings.json: bad JSON: " + std::string(e.what());
+  }
+  auto errors = engine::check_settings(settings);
+  return errors.empty() ? "" : errors.front();
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  auto parsed = console::parse_command_line(args);
+  if (auto* why = std::get_if<std::string>(&parsed)) {
+    err << "escape-room: " << *why << "\n" << console::kUsage;
+    return 2;
+  }
+  auto options = std::get<console::Options>(parsed);
+  if (options.help) {
+    out << console::kUsage;
+    return 0;
+  }
+
+  std::string script_text;
+  if (options.script) {
+    if (*options.script == "-") {
+      std::stringstream ss;
+      ss << in.rdbuf();
+      script_text = ss.str();
+    } else {
+      std::ifstream file(*options.script, std::ios::binary);
+      if (!file) {
+        err << "escape-room: cannot read script " << *options.script << "\n";
+        return 2;
+      }
+      std::stringstream ss;
+      ss << file.rdbuf();
+      script_text = ss.str();
+    }
+  }
+
+  auto content = options.content_dir.value_or(default_content_dir());
+  if (auto why = check_content(content); !why.empty()) {
+    err << "escape-room: " << why << "\n";
+    return 2;
+  }
+  auto data_dir = options.data_dir.value_or(default_data_dir());
+  if (auto why = usable_folder(data_dir); !why.empty()) {
+    err << "escape-room: data folder: " << why << "\n";
+    return 2;
+  }
+  if (auto why = usable_folder(data_dir / "cache"); !why.empty()) {
+    err << "escape-room: cache folder: " << why << "\n";
+    return 2;
+  }
+
+  platform::HeadlessOptions ho;
+  ho.data_dir = data_dir;
+  ho.language = options.language.value_or(console::language_from_environment());
+  ho.reachable = !options.offline;
+  ho.android = options.android;
+  if (options.size) {
+    ho.screen.width = options.size->first;
+    ho.screen.height = options.size->second;
+    ho.screen.safe_area = {0, 0, static_cast<float>(ho.screen.width), static_cast<float>(ho.screen.height)};
+  }
+  if (options.safe_area) {
+    const auto& s = *options.safe_area;
+    ho.screen.safe_area = {s[0], s[1], s[2], s[3]};
+  }
+  // Without a window (yet), every run is headless.
+  platform::HeadlessPlatform platform(ho);
+  engine::Engine engine(platform, content);
+  if (auto why = engine.validate_scene(options.start_scene); !why.empty()) {
+    err << "escape-room: start scene: " << why << "\n";
+    return 2;
+  }
+  engine.load_scene_now(options.start_scene);
+
+  EscapeRoomProbe probe(engine);
+  console::Console console(engine, platform, probe, out);
+  int rc = 0;
+  if (options.script) {
+    std::istringstream script(script_text);
+    rc = console.run(script, err);
+  } else {
+    engine.frame();
+  }
+  engine.prefs().flush();
+  out.flush();
+  return rc;
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+// Reads the game's state for the console without going through the singleton lookup
+// (which would log a line when a store is missing).
+#include "app/game_probe.h"
+
+#include <cmath>
+
+#include "game/state/flag_stores.h"
+
+namespace app {
+
+namespace {
+
+template <class Store>
+std::optional<std::vector<bool>> read(engine::Engine& e) {
+  auto* s = e.find_first<Store>();
+  if (!s) return std::nullopt;
+  std::vector<bool> out(s->flags.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = s->flags.at(i);
+  return out;
+}
+
+template <class Store>
+bool write(engine::Engine& e, int index, bool value, std::string* error, const char* what) {
+  auto* s = e.find_first<Store>();
+  if (!s) {
+    *error = std::string("no ") + what + " flag store in the loaded scenes";
+    return false;
+  }
+  if (index < 0 || !s->flags.put(static_cast<size_t>(index), value)) {
+    *error = std::string(what) + " flag " + std::to_string(index) + " is outside the store (0 to " +
+             std::to_string(s->flags.size() - 1) + ")";
+    return false;
+  }
+  return true;
+}
+
+// The strip position as a whole number of 2500-unit steps, if it is one.
+std::optional<long> steps(const engine::Object* strip) {
+  if (!strip) return std::nullopt;
+  double k = strip->local_position.x / 2500.0;
+  if (std::fabs(k - std::round(k)) > 1e-3 || std::fabs(strip->local_position.y) > 0.5) return std::nullopt;
+  return std::lround(k);
+}
+
+}  // namespace
+
+std::optional<std::vector<bool>> EscapeRoomProbe::flags(console::FlagStore store) const {
+  return store == console::FlagStore::Progress ? read<game::veskFlagManager>(engine_) : read<game::GdManager>(engine_);
+}
+
+bool EscapeRoomProbe::set_flag(console::FlagStore store, int index, bool value, std::string* error) {
+  return store == console::FlagStore::Progress ? write<game::veskFlagManager>(engine_, index, value, error, "progress")
+                                               : write<game::GdManager>(engine_, index, value, error, "consent");
+}
+
+std::optional<int> EscapeRoomProbe::view() const {
+  // View n puts the strip at -2500 (n - 1).
+  auto k = steps(engine_.find("PanelRooms"));
+  if (!k || *k > 0 || *k < -209) return std::nullopt;
+  return static_cast<int>(1 - *k);
+}
+
+console::PageState EscapeRoomProbe::page() const {
+  // Page slot k puts the strip at 2500 k; -2500 is closed.
+  auto k = steps(engine_.find("PanelItems"));
+  if (!k) return {};
+  if (*k == -1) return {console::PageState::Closed, 0};
+  if (*k < 0 || *k > 40) return {};
+  return {console::PageState::Slot, static_cast<int>(*k)};
+}
+
+bool EscapeRoomProbe::fading() const {
+  // The scene switcher comes with the state managers; until then nothing fades.
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+// escape-room: the game, and its automation console.
+#include <iostream>
+
+#include "app/app.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return app::run(args, std::cin, std::cout, std::cerr);
+}

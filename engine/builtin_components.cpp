@@ -1,0 +1,49 @@
+// The engine's own components.
+#include "engine/builtin_components.h"
+
+#include "engine/engine.h"
+
+namespace engine {
+
+void register_builtin_components(Registry& registry) { registry.add<AudioSource>("AudioSource"); }
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+  t.field("clip", &AudioSource::clip)
+      .field("loop", &AudioSource::loop)
+      .field("volume", &AudioSource::volume)
+      .field("play_on_awake", &AudioSource::play_on_awake);
+  t.op("Play", &AudioSource::Play).op("Stop", &AudioSource::Stop);
+}
+
+void AudioSource::awake() {
+  if (play_on_awake) Play();
+}
+
+void AudioSource::Play() {
+  if (loop) {
+    // Playing restarts the music from its beginning.
+    engine().platform().music_play(clip, volume);
+    playing_ = true;
+  } else {
+    engine().platform().play_effect(clip, volume, -1);
+  }
+}
+
+void AudioSource::Stop() {
+  if (playing_) engine().platform().music_stop();
+  playing_ = false;
+}
+
+void AudioSource::PlayOneShot(const std::string& one_shot_clip, int cue) {
+  engine().platform().play_effect(one_shot_clip, volume, cue);
+}
+
+void AudioSource::set_volume(float v) {
+  volume = v < 0 ? 0 : (v > 1 ? 1 : v);
+  if (playing_) engine().platform().music_set_volume(volume);
+}
+
+void AudioSource::on_disable() { Stop(); }
+void AudioSource::on_destroy() { Stop(); }
+
+}  // namespace engine

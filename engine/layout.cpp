@@ -1,0 +1,161 @@
+// Layout on the reference canvas: placements, the draw list, hit testing.
+#include <cmath>
+#include <functional>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Where `o` sits given its parent's placement (y down on the canvas, rotation clockwise).
+Placement place(const Object& o, const Placement& parent) {
+  Placement p;
+  p.w = o.stretch ? parent.w : o.width;
+  p.h = o.stretch ? parent.h : o.height;
+  // Offset from the parent's centre in the parent's frame, y up.
+  float lx = (o.anchor_x - 0.5f) * parent.w + o.local_position.x;
+  float ly = (o.anchor_y - 0.5f) * parent.h + o.local_position.y;
+  float a = parent.rotation_deg * kPi / 180.0f;
+  float sx = lx, sy = -ly;  // to screen axes
+  if (parent.rotation_deg != 0) {
+    float rx = sx * std::cos(a) - sy * std::sin(a);
+    float ry = sx * std::sin(a) + sy * std::cos(a);
+    sx = rx;
+    sy = ry;
+  }
+  p.cx = parent.cx + sx;
+  p.cy = parent.cy + sy;
+  p.rotation_deg = parent.rotation_deg - o.rotation;  // local rotation is counter-clockwise
+  p.clip = parent.clip;
+  return p;
+}
+
+Placement canvas_placement() {
+  Placement p;
+  p.cx = kCanvasWidth / 2;
+  p.cy = kCanvasHeight / 2;
+  p.w = kCanvasWidth;
+  p.h = kCanvasHeight;
+  return p;
+}
+
+// Clip rectangle that `o` gives its children.
+platform::Rect child_clip(const Object& o, const Placement& p) {
+  return o.clips_children ? p.clip.intersect(p.bounds()) : p.clip;
+}
+
+// Walks shown objects in drawing order (parents before children, later siblings on top).
+void walk_shown(const Object& o, const Placement& parent, const std::function<void(const Object&, const Placement&)>& visit) {
+  if (o.dead() || !o.active_self()) return;
+  Placement p = place(o, parent);
+  visit(o, p);
+  Placement for_children = p;
+  for_children.clip = child_clip(o, p);
+  if (for_children.clip.empty()) return;
+  for (const auto& c : o.children()) walk_shown(*c, for_children, visit);
+}
+
+}  // namespace
+
+std::optional<Placement> Engine::placement(const Object& object) const {
+  std::vector<const Object*> chain;
+  for (const Object* o = &object; o; o = o->parent()) chain.push_back(o);
+  Placement p = canvas_placement();
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    Placement here = place(**it, p);
+    if (it + 1 != chain.rend()) here.clip = child_clip(**it, here);
+    p = here;
+  }
+  return p;
+}
+
+Object* Engine::hit_test(float x, float y) const {
+  const Object* hit = nullptr;
+  Placement canvas = canvas_placement();
+  for (const auto& root : roots_)
+    walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
+      if (o.blocks_taps() && p.contains(x, y)) hit = &o;
+    });
+  return const_cast<Object*>(hit);
+}
+
+std::vector<Object*> Engine::tappable_objects() const {
+  std::vector<Object*> out;
+  Placement canvas = canvas_placement();
+  for (const auto& root : roots_)
+    walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
+      if (!o.button || !o.button->interactable) return;
+      platform::Rect seen = p.clip.intersect(p.bounds());
+      if (seen.empty()) return;
+      // Only objects that a tap at their visible centre would reach.
+      float cx = seen.x + seen.w / 2, cy = seen.y + seen.h / 2;
+      for (Object* h = hit_test(cx, cy); h; h = h->parent())
+        if (h->button) {
+          if (h == &o) out.push_back(const_cast<Object*>(&o));
+          break;
+        }
+    });
+  return out;
+}
+
+void Engine::build_draw_list() {
+  draw_list_.items.clear();
+  draw_list_.prefetch.clear();
+  Placement canvas = canvas_placement();
+  for (const auto& root : roots_)
+    walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
+      platform::Rect bounds = p.bounds();
+      if (p.rotation_deg == 0 && bounds.intersect(p.clip).empty()) return;
+      if (o.image && o.image->enabled) {
+        const Image& img = *o.image;
+        platform::DrawItem item;
+        item.kind = img.picture.empty() && img.texture_id < 0 ? platform::DrawKind::Rect : platform::DrawKind::Sprite;
+        item.picture = img.picture;
+        item.texture_id = img.texture_id;
+        item.tint = img.tint;
+        item.rotation_deg = p.rotation_deg;
+        item.dst = bounds;
+        item.has_clip = true;
+        item.clip = p.clip;
+        float f = std::fmax(0.0f, std::fmin(1.0f, img.fill_amount));
+        if (f < 1) {
+          // Fill amounts crop the picture from one edge (rotation is kept about the full rectangle).
+          if (img.fill_method == FillMethod::Horizontal) {
+            float cut = bounds.w * (1 - f);
+            item.src_uv = img.fill_from_end ? platform::Rect{1 - f, 0, f, 1} : platform::Rect{0, 0, f, 1};
+            item.dst = img.fill_from_end ? platform::Rect{bounds.x + cut, bounds.y, bounds.w * f, bounds.h}
+                                         : platform::Rect{bounds.x, bounds.y, bounds.w * f, bounds.h};
+          } else {
+            float cut = bounds.h * (1 - f);
+            item.src_uv = img.fill_from_end ? platform::Rect{0, 0, 1, f} : platform::Rect{0, 1 - f, 1, f};
+            item.dst = img.fill_from_end ? platform::Rect{bounds.x, bounds.y, bounds.w, bounds.h * f}
+                                         : platform::Rect{bounds.x, bounds.y + cut, bounds.w, bounds.h * f};
+          }
+        }
+        if (f > 0) draw_list_.items.push_back(std::move(item));
+      }
+      if (o.label && !o.label->text.empty()) {
+        const Label& l = *o.label;
+        platform::DrawItem item;
+        item.kind = platform::DrawKind::Text;
+        item.text = l.text;
+        item.font_size = l.font_size;
+        item.tint = l.color;
+        item.halign = l.halign;
+        item.valign = l.valign;
+        item.visible_letters = l.visible_letters;
+        item.letter_alpha = l.letter_alpha;
+        item.rotation_deg = p.rotation_deg;
+        item.dst = bounds;
+        item.has_clip = true;
+        item.clip = p.clip;
+        draw_list_.items.push_back(std::move(item));
+      }
+    });
+  for (auto& item : overlay_) draw_list_.items.push_back(item);
+}
+
+}  // namespace engine

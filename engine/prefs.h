@@ -1,0 +1,46 @@
+// The preference store: integers by string key, kept in one JSON file in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/file_ops.h"
+
+namespace engine {
+
+class Prefs {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  // Reads `file` if it exists. A damaged file is moved aside to `<file>.corrupt`,
+  // one line is logged, and the store starts empty.
+  Prefs(std::filesystem::path file, LogFn log, FileOps& ops = FileOps::system());
+
+  int get_int(const std::string& key) const;  // 0 when the key is missing
+  bool has_key(const std::string& key) const { return values_.count(key) != 0; }
+  void set_int(const std::string& key, int value);
+  bool dirty() const { return dirty_; }
+
+  // Writes the file if anything changed: a temp file, flushed to disk, renamed over
+  // the old one, then the folder flushed. On failure the store stays dirty (the next
+  // flush tries again), the old file is untouched and one line is logged.
+  bool flush();
+
+  const std::filesystem::path& file() const { return file_; }
+  const std::map<std::string, int>& values() const { return values_; }
+
+ private:
+  void load();
+  bool write_file(const std::string& bytes);
+
+  std::filesystem::path file_;
+  LogFn log_;
+  FileOps& ops_;
+  std::map<std::string, int> values_;
+  bool dirty_ = false;
+  bool failing_ = false;  // the last write failed (logged once per run of failures)
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The one registry of component types: their fields (filled from scene files) and
+// their public operations by name (buttons, delayed calls and the console use it).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/object.h"
+
+namespace engine {
+
+// Finds an object of the scene being loaded by path or name; nullptr when missing.
+using Resolver = std::function<Object*(const std::string&)>;
+// Returns an empty string on success, else what is wrong with the value.
+using FieldSetter = std::function<std::string(Component&, const nlohmann::json&, const Resolver&)>;
+
+enum class ArgKind { None, Float, Int };
+
+struct Operation {
+  ArgKind arg = ArgKind::None;
+  std::function<void(Component&, float)> run;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> make;
+  std::map<std::string, FieldSetter> fields;
+  std::map<std::string, Operation> ops;
+  std::vector<std::string> op_order;  // registration order, for listings
+
+  const Operation* find_op(const std::string& op) const {
+    auto it = ops.find(op);
+    return it == ops.end() ? nullptr : &it->second;
+  }
+};
+
+namespace detail {
+
+template <class F>
+std::string set_value(F& out, const nlohmann::json& v, const Resolver& resolve);
+
+inline std::string expect_msg(const char* what, const nlohmann::json& v) {
+  return std::string("expected ") + what + ", found " + v.dump();
+}
+
+template <class F>
+std::string set_value(F& out, const nlohmann::json& v, const Resolver& resolve) {
+  if constexpr (std::is_same_v<F, bool>) {
+    if (v.is_boolean()) out = v.get<bool>();
+    else if (v.is_number_integer() && (v.get<long>() == 0 || v.get<long>() == 1)) out = v.get<long>() == 1;
+    else return expect_msg("true or false", v);
+  } else if constexpr (std::is_integral_v<F>) {
+    if (!v.is_number_integer()) return expect_msg("an integer", v);
+    out = v.get<F>();
+  } else if constexpr (std::is_floating_point_v<F>) {
+    if (!v.is_number()) return expect_msg("a number", v);
+    out = v.get<F>();
+  } else if constexpr (std::is_same_v<F, std::string>) {
+    if (!v.is_string()) return expect_msg("a string", v);
+    out = v.get<std::string>();
+  } else if constexpr (std::is_same_v<F, Vec3>) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return expect_msg("[x, y] or [x, y, z]", v);
+    for (const auto& e : v)
+      if (!e.is_number()) return expect_msg("numbers", v);
+    out = Vec3{v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+  } else if constexpr (std::is_same_v<F, Color>) {
+    if (!v.is_array() || v.size() < 3 || v.size() > 4) return expect_msg("[r, g, b] or [r, g, b, a]", v);
+    for (const auto& e : v)
+      if (!e.is_number()) return expect_msg("numbers", v);
+    out = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+  } else if constexpr (std::is_same_v<F, Object*>) {
+    if (v.is_null()) { out = nullptr; return ""; }
+    if (!v.is_string()) return expect_msg("an object path", v);
+    out = resolve(v.get<std::string>());
+    if (!out) return "no object \"" + v.get<std::string>() + "\" in the scene";
+  } else if constexpr (std::is_pointer_v<F> && std::is_base_of_v<Component, std::remove_pointer_t<F>>) {
+    Object* obj = nullptr;
+    if (auto err = set_value(obj, v, resolve); !err.empty()) return err;
+    out = obj ? obj->template get_component<std::remove_pointer_t<F>>() : nullptr;
+    if (obj && !out) return "object \"" + v.get<std::string>() + "\" has no component of the field's type";
+  } else if constexpr (requires { typename F::value_type; out.push_back(std::declval<typename F::value_type>()); }) {
+    if (!v.is_array()) return expect_msg("a list", v);
+    F list;
+    for (size_t i = 0; i < v.size(); ++i) {
+      typename F::value_type item{};
+      if (auto err = set_value(item, v[i], resolve); !err.empty()) return "item " + std::to_string(i) + ": " + err;
+      list.push_back(item);
+    }
+    out = std::move(list);
+  } else {
+    static_assert(sizeof(F) == 0, "unsupported field type");
+  }
+  return "";
+}
+
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A field the scene file may set, by its name in the file.
+  template <class F>
+  TypeBuilder& field(const std::string& name, F T::*member) {
+    info_.fields[name] = [member](Component& c, const nlohmann::json& v, const Resolver& r) {
+      return detail::set_value(static_cast<T&>(c).*member, v, r);
+    };
+    return *this;
+  }
+
+  TypeBuilder& op(const std::string& name, void (T::*fn)()) {
+    return add(name, ArgKind::None, [fn](Component& c, float) { (static_cast<T&>(c).*fn)(); });
+  }
+  TypeBuilder& op(const std::string& name, void (T::*fn)(float)) {
+    return add(name, ArgKind::Float, [fn](Component& c, float a) { (static_cast<T&>(c).*fn)(a); });
+  }
+  TypeBuilder& op(const std::string& name, void (T::*fn)(int)) {
+    return add(name, ArgKind::Int, [fn](Component& c, float a) { (static_cast<T&>(c).*fn)(static_cast<int>(a)); });
+  }
+  // Families of operations registered from a loop: op("STAGE001", [](T& t) { t.Show(1); }).
+  TypeBuilder& op(const std::string& name, std::function<void(T&)> fn) {
+    return add(name, ArgKind::None, [fn = std::move(fn)](Component& c, float) { fn(static_cast<T&>(c)); });
+  }
+
+ private:
+  TypeBuilder& add(const std::string& name, ArgKind arg, std::function<void(Component&, float)> run) {
+    if (!info_.ops.count(name)) info_.op_order.push_back(name);
+    info_.ops[name] = Operation{arg, std::move(run)};
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+class Registry {
+ public:
+  static Registry& global();
+
+  template <class T>
+  bool add(const std::string& name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->make = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+      TypeBuilder<T> builder(*info);
+      T::describe(builder);
+    }
+    by_type_[std::type_index(typeid(T))] = info.get();
+    types_[name] = std::move(info);
+    return true;
+  }
+
+  const TypeInfo* find(const std::string& name) const;
+  template <class T>
+  const TypeInfo* find() const {
+    auto it = by_type_.find(std::type_index(typeid(T)));
+    return it == by_type_.end() ? nullptr : it->second;
+  }
+  const TypeInfo* find(const std::type_info& type) const {
+    auto it = by_type_.find(std::type_index(type));
+    return it == by_type_.end() ? nullptr : it->second;
+  }
+  std::vector<std::string> type_names() const;
+
+ private:
+  Registry();
+  std::map<std::string, std::unique_ptr<TypeInfo>> types_;
+  std::map<std::type_index, const TypeInfo*> by_type_;
+};
+
+}  // namespace engine
+
+// Registers a component type under its class name; place once in its .cpp file.
+#define ENGINE_COMPONENT(T) \
+  static const bool kEngineComponentRegistered_##T = ::engine::Registry::global().add<T>(#T)

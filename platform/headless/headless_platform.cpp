@@ -1,0 +1,41 @@
+// Headless platform: the virtual clock steps once per frame and outputs are recorded.
+#include "platform/headless/headless_platform.h"
+
+namespace platform {
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
+
+std::vector<Event> HeadlessPlatform::poll_events() {
+  std::vector<Event> out(pending_.begin(), pending_.end());
+  pending_.clear();
+  return out;
+}
+
+void HeadlessPlatform::end_frame() {
+  // From the frame count, so that N frames are exactly N steps with no drift.
+  ++frames_;
+  clock_ = static_cast<double>(frames_) * options_.frame_step;
+}
+
+void HeadlessPlatform::upload_texture(int id, const RgbImage& image) {
+  textures_[id] = {image.width, image.height};
+}
+
+void HeadlessPlatform::play_effect(const std::string& clip, float volume, int cue) {
+  (void)volume;
+  recorder_.add("sounds", cue);
+  recorder_.add("clips", clip);
+}
+
+void HeadlessPlatform::music_play(const std::string& clip, float volume) {
+  music_.playing = true;
+  music_.clip = clip;
+  music_.volume = volume;
+}
+
+void HeadlessPlatform::log(LogLevel level, const std::string& line) {
+  (void)level;
+  recorder_.add("log", line);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// The narrow interface between the engine and the machine it runs on.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/recorder.h"
+
+namespace platform {
+
+struct RectPx {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ScreenInfo {
+  int width = 1080;   // pixels
+  int height = 1920;  // pixels
+  RectPx safe_area{0, 0, 1080, 1920};
+  float dpi_scale = 1.0f;  // device pixels per density-independent pixel
+};
+
+enum class EventKind { Tap, BackKey, Pause, Resume, Quit };
+
+struct Event {
+  EventKind kind = EventKind::Tap;
+  float x = 0, y = 0;  // taps: reference-canvas coordinates
+};
+
+// A 24-bit RGB picture, rows top to bottom.
+struct RgbImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 3
+};
+
+enum class LogLevel { Info, Warning, Error };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Screen and input.
+  virtual ScreenInfo screen() const = 0;
+  virtual std::vector<Event> poll_events() = 0;
+
+  // Seconds since the app started; read once at the start of every frame.
+  virtual double now() = 0;
+  // Called by the engine after each frame (the headless clock steps here).
+  virtual void end_frame() {}
+
+  // Drawing: the whole frame at once. Textures made by the engine are uploaded
+  // before the first list that names them.
+  virtual void upload_texture(int id, const RgbImage& image) = 0;
+  virtual void submit(const DrawList& list) = 0;
+  // The last submitted frame as RGB, when the platform can draw it.
+  virtual std::optional<RgbImage> capture_screen() = 0;
+
+  // Audio: overlapping one-shots, and one looping music source.
+  // `cue` is the caller's number for the effect (recorded by headless runs).
+  virtual void play_effect(const std::string& clip, float volume, int cue) = 0;
+  virtual void music_play(const std::string& clip, float volume) = 0;
+  virtual void music_stop() = 0;
+  virtual void music_set_volume(float volume) = 0;
+
+  // Files: where the preference store and the temporary cache live.
+  virtual std::filesystem::path data_dir() const = 0;
+  virtual std::filesystem::path cache_dir() const = 0;
+
+  // Queries, asked at the moment of use and never cached by callers.
+  virtual bool reachable() const = 0;
+  virtual std::string system_language() const = 0;  // "en", "ja", "zh-Hant", ...
+  virtual bool is_android() const = 0;
+
+  // Actions.
+  virtual void open_url(const std::string& url) = 0;
+  virtual void log(LogLevel level, const std::string& line) = 0;
+  virtual void request_quit() = 0;
+  virtual bool quit_requested() const = 0;
+
+  // Outputs recorded for the console and tests (sounds, links, log lines, ...).
+  virtual Recorder* recorder_if_any() { return nullptr; }
+};
+
+}  // namespace platform
