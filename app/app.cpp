@@ -12,7 +12,7 @@
 #include "app/console/console.h"
 #include "app/game_probe.h"
 #include "engine/settings_checks.h"
-#include "platform/headless/headless_platform.h"
+#include "app/platforms.h"
 
 #ifndef ESCAPE_ROOM_CONTENT_DIR
 #define ESCAPE_ROOM_CONTENT_DIR "content"
@@ -125,9 +125,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     const auto& s = *options.safe_area;
     ho.screen.safe_area = {s[0], s[1], s[2], s[3]};
   }
-  // Without a window (yet), every run is headless.
-  platform::HeadlessPlatform platform(ho);
-  engine::Engine engine(platform, content);
+  std::string platform_error;
+  RunningPlatform running = make_platform(options, ho, content, &platform_error);
+  if (!running.platform) {
+    err << "escape-room: " << platform_error << "\n";
+    return 2;
+  }
+  engine::Engine engine(*running.platform, content);
   if (auto why = engine.validate_scene(options.start_scene); !why.empty()) {
     err << "escape-room: start scene: " << why << "\n";
     return 2;
@@ -135,7 +139,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   engine.load_scene_now(options.start_scene);
 
   EscapeRoomProbe probe(engine);
-  console::Console console(engine, platform, probe, out);
+  console::Console console(engine, *running.automation, probe, out);
   int rc = 0;
   if (options.script) {
     std::istringstream script(script_text);
