@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/state/fade_manager.h"
 #include "game/state/flag_stores.h"
 
 namespace app {
@@ -70,8 +71,8 @@ console::PageState EscapeRoomProbe::page() const {
 }
 
 bool EscapeRoomProbe::fading() const {
-  // The scene switcher comes with the state managers; until then nothing fades.
-  return false;
+  auto* fader = engine_.find_first<game::FadeManager>();
+  return fader && fader->isFading;
 }
 
 }  // namespace app

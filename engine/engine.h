@@ -212,4 +212,12 @@ T* Engine::find_first() const {
   return found;
 }
 
+template <class T>
+T* Object::add_component() {
+  auto owned = std::make_unique<T>();
+  T* raw = owned.get();
+  engine_->attach_component(*this, std::move(owned));
+  return raw;
+}
+
 }  // namespace engine

@@ -64,7 +64,7 @@ class Object {
   T* get_component() const;
   Component* get_component(const std::string& type_name) const;
   template <class T>
-  T* add_component();
+  T* add_component();  // defined in engine.h: runs its creation hooks at once
 
   Object* find_child(const std::string& name) const;  // direct child
   Object* find_descendant(const std::string& name) const;  // depth first, self excluded
@@ -104,14 +104,6 @@ T* Object::get_component() const {
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
-}
-
-template <class T>
-T* Object::add_component() {
-  auto owned = std::make_unique<T>();
-  T* raw = owned.get();
-  engine_->attach_component(*this, std::move(owned));
-  return raw;
 }
 
 }  // namespace engine

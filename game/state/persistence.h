@@ -1,0 +1,19 @@
+// Progress and consent in the preference store: one integer per flag, 1 or 0.
+#pragma once
+
+#include <string>
+
+#include "engine/prefs.h"
+
+namespace game {
+
+std::string progress_key(size_t index);  // "veskflag007"
+std::string consent_key(size_t index);   // "gd001"
+
+// Each goes through the store's Instance; a missing store stops it (after the lookup's log line).
+void save_progress(engine::Prefs& prefs);     // every progress flag, in rising order
+void restore_progress(engine::Prefs& prefs);  // every flag overwritten; missing reads 0, non-zero true
+void save_consent(engine::Prefs& prefs);
+void load_consent(engine::Prefs& prefs);
+
+}  // namespace game
