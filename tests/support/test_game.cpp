@@ -1,0 +1,102 @@
+// The test harness around the headless platform.
+#include "tests/support/test_game.h"
+
+#include <fstream>
+#include <random>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  static std::mt19937_64 rng{std::random_device{}()};
+  path_ = std::filesystem::temp_directory_path() / ("escape-room-test-" + std::to_string(rng()));
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+FixtureContent::FixtureContent() {
+  std::filesystem::create_directories(dir_.path() / "scenes");
+  settings("{}");
+}
+
+void FixtureContent::scene(const std::string& name, const std::string& json) { file("scenes/" + name + ".json", json); }
+void FixtureContent::settings(const std::string& json) { file("settings.json", json); }
+
+void FixtureContent::file(const std::string& relative_path, const std::string& bytes) {
+  auto p = dir_.path() / relative_path;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+namespace {
+platform::HeadlessOptions with_dir(platform::HeadlessOptions o, const std::filesystem::path& dir) {
+  o.data_dir = dir;
+  return o;
+}
+}  // namespace
+
+TestGame::TestGame(std::optional<std::filesystem::path> content, std::optional<std::filesystem::path> data_dir,
+                   platform::HeadlessOptions options)
+    : own_data_(data_dir ? std::nullopt : std::make_optional<TempDir>()),
+      data_dir_(data_dir ? *data_dir : own_data_->path()),
+      platform_(with_dir(options, data_dir_)) {
+  std::filesystem::create_directories(data_dir_ / "cache");
+  engine_ = std::make_unique<engine::Engine>(platform_, content.value_or(CONTENT_DIR));
+}
+
+void TestGame::load(const std::string& scene) {
+  std::string error = engine_->load_scene_now(scene);
+  ASSERT_EQ(error, "") << "scene " << scene << " did not load";
+}
+
+void TestGame::frames(int n) {
+  for (int i = 0; i < n; ++i) engine_->frame();
+}
+
+void TestGame::wait(double seconds) {
+  double until = platform_.now() + seconds - 1e-6;
+  while (platform_.now() < until) engine_->frame();
+}
+
+bool TestGame::call(const std::string& type_dot_op, std::optional<float> arg) {
+  size_t dot = type_dot_op.find('.');
+  if (dot == std::string::npos) return false;
+  engine::Component* target = engine_->find_first(type_dot_op.substr(0, dot));
+  if (!target) return false;
+  engine::Ref<engine::Component> ref(target);
+  bool ok = false;
+  std::string op = type_dot_op.substr(dot + 1);
+  engine_->post([&, ref, op] {
+    if (auto* c = ref.get()) ok = engine_->call(*c, op, arg);
+  });
+  engine_->frame();
+  return ok;
+}
+
+bool TestGame::tap(const std::string& name_or_path) {
+  engine::Object* o = find(name_or_path);
+  if (!o || !o->active_in_hierarchy()) return false;
+  auto p = engine_->placement(*o);
+  platform::Rect seen = p->clip.intersect(p->bounds());
+  if (seen.empty()) return false;
+  platform_.inject({platform::EventKind::Tap, seen.x + seen.w / 2, seen.y + seen.h / 2});
+  engine_->frame();
+  return true;
+}
+
+std::vector<int> TestGame::sounds() {
+  std::vector<int> out;
+  for (auto& v : platform_.recorder().take_new("sounds")) out.push_back(v.get<int>());
+  return out;
+}
+
+std::vector<std::string> TestGame::log() {
+  std::vector<std::string> out;
+  for (auto& v : platform_.recorder().take_new("log")) out.push_back(v.get<std::string>());
+  return out;
+}
+
+}  // namespace testing_support
