@@ -75,6 +75,7 @@ void Engine::frame() {
   last_now_ = now;
   time_ = now;
   back_key_down_ = false;
+  in_frame_ = true;
 
   // 1. Inputs: the console's first, then the platform's.
   auto posted = std::move(posted_);
@@ -111,6 +112,7 @@ void Engine::frame() {
   prefs_->flush();
   platform_.end_frame();
   ++frame_count_;
+  in_frame_ = false;
   g_current = saved;
 }
 
@@ -217,7 +219,9 @@ void Engine::run_tweens() {
     auto token = tw.token.lock();
     if (!token || !token->alive || tw.start_frame == frame_count_) continue;
     tw.elapsed += delta_time_;
-    float t = tw.duration <= 0 ? 1 : std::min(1.0f, tw.elapsed / tw.duration);
+    // A whole number of frames reaches the duration exactly, despite rounding.
+    if (tw.elapsed + kTimeEpsilon >= tw.duration) tw.elapsed = tw.duration;
+    float t = tw.duration <= 0 ? 1 : static_cast<float>(std::min(1.0, tw.elapsed / tw.duration));
     float e = t >= 1 ? 1 : ease_value(tw.ease, t);
     tw.object->local_position = Vec3{tw.from.x + (tw.to.x - tw.from.x) * e, tw.from.y + (tw.to.y - tw.from.y) * e,
                                      tw.from.z + (tw.to.z - tw.from.z) * e};
@@ -416,7 +420,9 @@ void Engine::cancel_invokes(Component& owner) {
 
 void Engine::start_sequence(Component& owner, Task task) {
   if (task.done()) return;  // ran to its end inside the call
-  sequences_.push_back(Sequence{&owner, owner.token_, std::move(task), frame_count_, time_});
+  // Started between frames, it resumes in the coming frame; during a frame, in the next one.
+  long since = in_frame_ ? frame_count_ : frame_count_ - 1;
+  sequences_.push_back(Sequence{&owner, owner.token_, std::move(task), since, time_});
 }
 
 void Engine::tween_position(Object& object, Vec3 to, float duration, Ease ease) {
@@ -425,7 +431,9 @@ void Engine::tween_position(Object& object, Vec3 to, float duration, Ease ease) 
     object.local_position = to;
     return;
   }
-  tweens_.push_back(Tween{&object, object.token_, object.local_position, to, duration, 0, ease, frame_count_});
+  // It first moves in the frame after the one it was started in (or in the coming one, between frames).
+  long start = in_frame_ ? frame_count_ : frame_count_ - 1;
+  tweens_.push_back(Tween{&object, object.token_, object.local_position, to, duration, 0, ease, start});
 }
 
 bool Engine::tweening(const Object& object) const {

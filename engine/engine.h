@@ -139,7 +139,7 @@ class Engine {
     Object* object;
     std::weak_ptr<LifeToken> token;
     Vec3 from, to;
-    float duration, elapsed;
+    double duration, elapsed;
     Ease ease;
     long start_frame;
   };
@@ -190,6 +190,7 @@ class Engine {
   long frame_count_ = 0;
   bool back_key_down_ = false;
   bool paused_ = false;
+  bool in_frame_ = false;  // between frames, frame_count_ is already the next frame's number
 };
 
 template <class T>
