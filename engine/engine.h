@@ -109,7 +109,10 @@ class Engine {
   // Layout and hit testing in canvas units.
   std::optional<Placement> placement(const Object& object) const;
   Object* hit_test(float canvas_x, float canvas_y) const;
-  // Shown, visible on the canvas, and under a button at that point or the button itself.
+  // A canvas point where a tap reaches this object (its centre if that works, else the
+  // first of a grid of points over its visible part); nullopt when none does.
+  std::optional<std::pair<float, float>> tap_point(const Object& object) const;
+  // Shown, interactable buttons that a tap can reach somewhere, in drawing order.
   std::vector<Object*> tappable_objects() const;
 
   // Textures made by code, and immediate-mode drawing in screen pixels (overlay hooks).

@@ -82,21 +82,33 @@ Object* Engine::hit_test(float x, float y) const {
   return const_cast<Object*>(hit);
 }
 
+std::optional<std::pair<float, float>> Engine::tap_point(const Object& object) const {
+  auto p = placement(object);
+  if (!p || !object.active_in_hierarchy()) return std::nullopt;
+  platform::Rect seen = p->clip.intersect(p->bounds());
+  if (seen.empty()) return std::nullopt;
+  auto reaches = [&](float x, float y) {
+    for (Object* h = hit_test(x, y); h; h = h->parent())
+      if (h->button || h == &object) return h == &object;
+    return false;
+  };
+  float cx = seen.x + seen.w / 2, cy = seen.y + seen.h / 2;
+  if (reaches(cx, cy)) return std::make_pair(cx, cy);
+  constexpr int kGrid = 7;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i) {
+      float x = seen.x + seen.w * (i + 0.5f) / kGrid, y = seen.y + seen.h * (j + 0.5f) / kGrid;
+      if (reaches(x, y)) return std::make_pair(x, y);
+    }
+  return std::nullopt;
+}
+
 std::vector<Object*> Engine::tappable_objects() const {
   std::vector<Object*> out;
   Placement canvas = canvas_placement();
   for (const auto& root : roots_)
-    walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
-      if (!o.button || !o.button->interactable) return;
-      platform::Rect seen = p.clip.intersect(p.bounds());
-      if (seen.empty()) return;
-      // Only objects that a tap at their visible centre would reach.
-      float cx = seen.x + seen.w / 2, cy = seen.y + seen.h / 2;
-      for (Object* h = hit_test(cx, cy); h; h = h->parent())
-        if (h->button) {
-          if (h == &o) out.push_back(const_cast<Object*>(&o));
-          break;
-        }
+    walk_shown(*root, canvas, [&](const Object& o, const Placement&) {
+      if (o.button && o.button->interactable && tap_point(o)) out.push_back(const_cast<Object*>(&o));
     });
   return out;
 }

@@ -121,7 +121,9 @@ bool Console::run_line(const ScriptLine& line, std::string* error) {
       auto p = engine_.placement(o);
       platform::Rect seen = p->clip.intersect(p->bounds());
       if (seen.empty()) fail("object \"" + w[1] + "\" is not on the screen");
-      automation_.inject({platform::EventKind::Tap, seen.x + seen.w / 2, seen.y + seen.h / 2});
+      // Aim where a tap reaches it; a covered object is tapped at its centre, as a player would.
+      auto point = engine_.tap_point(o).value_or(std::make_pair(seen.x + seen.w / 2, seen.y + seen.h / 2));
+      automation_.inject({platform::EventKind::Tap, point.first, point.second});
       input_frame();
     } else if (cmd == "tapxy") {
       arity(w, 2, 2, "tapxy X Y");

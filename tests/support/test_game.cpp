@@ -82,7 +82,8 @@ bool TestGame::tap(const std::string& name_or_path) {
   auto p = engine_->placement(*o);
   platform::Rect seen = p->clip.intersect(p->bounds());
   if (seen.empty()) return false;
-  platform_.inject({platform::EventKind::Tap, seen.x + seen.w / 2, seen.y + seen.h / 2});
+  auto point = engine_->tap_point(*o).value_or(std::make_pair(seen.x + seen.w / 2, seen.y + seen.h / 2));
+  platform_.inject({platform::EventKind::Tap, point.first, point.second});
   engine_->frame();
   return true;
 }
