@@ -2,10 +2,14 @@
 #include "engine/builtin_components.h"
 
 #include "engine/engine.h"
+#include "engine/ready_widgets.h"
 
 namespace engine {
 
-void register_builtin_components(Registry& registry) { registry.add<AudioSource>("AudioSource"); }
+void register_builtin_components(Registry& registry) {
+  registry.add<AudioSource>("AudioSource");
+  register_ready_widgets(registry);
+}
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip)

@@ -1,6 +1,8 @@
 // Scene objects: paths, lookups and the active flag with its hooks.
 #include "engine/object.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -41,6 +43,17 @@ Component* Object::get_component(const std::string& type_name) const {
   for (const auto& c : components_)
     if (c->alive() && c->type().name == type_name) return c.get();
   return nullptr;
+}
+
+void Object::set_as_first_sibling() {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) {
+      // Only the siblings before it shift, so a walk by index over them still sees each once.
+      std::rotate(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return;
+    }
 }
 
 Object* Object::find_child(const std::string& name) const {

@@ -66,6 +66,9 @@ class Object {
   template <class T>
   T* add_component();  // defined in engine.h: runs its creation hooks at once
 
+  // Moves this object first among its parent's children: drawn behind its siblings, hit after them.
+  void set_as_first_sibling();
+
   Object* find_child(const std::string& name) const;  // direct child
   Object* find_descendant(const std::string& name) const;  // depth first, self excluded
   Object* find_path(const std::string& path) const;  // "A/B/C" below this object

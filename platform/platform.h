@@ -9,6 +9,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/recorder.h"
+#include "platform/share_sheet.h"
 
 namespace platform {
 
@@ -79,6 +80,9 @@ class Platform {
   virtual void log(LogLevel level, const std::string& line) = 0;
   virtual void request_quit() = 0;
   virtual bool quit_requested() const = 0;
+
+  // The system share sheet, when the platform has one.
+  virtual ShareSheet* share_sheet() { return nullptr; }
 
   // Outputs recorded for the console and tests (sounds, links, log lines, ...).
   virtual Recorder* recorder_if_any() { return nullptr; }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <ostream>
+#include <iostream>
 
 #include <nlohmann/json.hpp>
 
@@ -245,7 +245,8 @@ bool Console::run_line(const ScriptLine& line, std::string* error) {
       auto image = engine_.platform().capture_screen();
       if (!image) {
         // Not a failure: the same script runs in a window, where it captures.
-        std::fprintf(stderr, "line %d: screenshot: this platform draws nothing to capture (headless)\n", line.number);
+        *err_ << "line " << line.number << ": screenshot: this platform cannot capture the screen; " << w[1]
+              << " not written\n";
       } else if (auto why = engine::write_png(w[1], *image); !why.empty()) {
         fail("screenshot " + w[1] + ": " + why);
       }
@@ -355,6 +356,7 @@ bool Console::run_line(const ScriptLine& line, std::string* error) {
 }
 
 int Console::run(std::istream& script, std::ostream& err) {
+  err_ = &err;
   std::string text;
   int number = 0;
   while (std::getline(script, text)) {

@@ -1,7 +1,7 @@
 // The automation console: plays a script of commands against the running game.
 #pragma once
 
-#include <iosfwd>
+#include <iostream>
 #include <string>
 
 #include "app/console/game_probe.h"
@@ -31,6 +31,7 @@ class Console {
   platform::Automation& automation_;
   GameProbe& probe_;
   std::ostream& out_;
+  std::ostream* err_ = &std::cerr;  // notices that are not failures
 };
 
 }  // namespace console

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessOptions options) : options_(std::move(options)) {}
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : options_(std::move(options)), software_frame_(options_.picture_dir) {}
 
 std::vector<Event> HeadlessPlatform::poll_events() {
   std::vector<Event> out(pending_.begin(), pending_.end());
@@ -19,6 +20,11 @@ void HeadlessPlatform::end_frame() {
 
 void HeadlessPlatform::upload_texture(int id, const RgbImage& image) {
   textures_[id] = {image.width, image.height};
+  software_frame_.set_texture(id, image);
+}
+
+std::optional<RgbImage> HeadlessPlatform::capture_screen() {
+  return software_frame_.draw(last_frame_, options_.screen.width, options_.screen.height);
 }
 
 void HeadlessPlatform::play_effect(const std::string& clip, float volume, int cue) {

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "platform/automation.h"
+#include "platform/headless/share_sheet.h"
+#include "platform/headless/software_frame.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -16,6 +18,9 @@ struct HeadlessOptions {
   bool reachable = true;
   bool android = false;
   double frame_step = 1.0 / 60.0;
+  // Where the pictures named by the draw list are read for screen captures (the
+  // content's art folder); empty: captures show rectangles and textures only.
+  std::filesystem::path picture_dir;
 };
 
 struct MusicState {
@@ -44,7 +49,8 @@ class HeadlessPlatform : public Platform, public Automation {
   void end_frame() override;
   void upload_texture(int id, const RgbImage& image) override;
   void submit(const DrawList& list) override { last_frame_ = list; }
-  std::optional<RgbImage> capture_screen() override { return std::nullopt; }
+  // The last submitted frame, drawn in software (text is not drawn).
+  std::optional<RgbImage> capture_screen() override;
   void play_effect(const std::string& clip, float volume, int cue) override;
   void music_play(const std::string& clip, float volume) override;
   void music_stop() override { music_.playing = false; }
@@ -57,6 +63,7 @@ class HeadlessPlatform : public Platform, public Automation {
   void open_url(const std::string& url) override { recorder_.add("urls", url); }
   void log(LogLevel level, const std::string& line) override;
   Recorder* recorder_if_any() override { return &recorder_; }
+  ShareSheet* share_sheet() override { return &share_sheet_; }
   void request_quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
 
@@ -64,6 +71,8 @@ class HeadlessPlatform : public Platform, public Automation {
   HeadlessOptions options_;
   std::deque<Event> pending_;
   Recorder recorder_;
+  HeadlessShareSheet share_sheet_{recorder_};
+  SoftwareFrame software_frame_;
   MusicState music_;
   DrawList last_frame_;
   std::map<int, std::pair<int, int>> textures_;

@@ -1,0 +1,130 @@
+// SDL_mixer wiring: chunks cached by clip, music streamed.
+#include "platform/sdl/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kChannels = 16;
+
+int mixer_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+bool safe_clip(const std::string& clip) {
+  std::filesystem::path p(clip);
+  if (clip.empty() || p.is_absolute()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+Audio::Audio(std::filesystem::path content_dir, LogFn log) : content_dir_(std::move(content_dir)), log_(std::move(log)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (log_) log_(std::string("no audio device (") + SDL_GetError() + "): playing silently");
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (log_) log_(std::string("no audio device (") + Mix_GetError() + "): playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  open_ = true;
+}
+
+Audio::~Audio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::fail_once(const std::string& clip, const std::string& why) {
+  if (failed_.insert(clip).second && log_) log_("sound \"" + clip + "\": " + why + "; not played");
+}
+
+Mix_Chunk* Audio::chunk(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  if (failed_.count(clip)) return nullptr;
+  if (!safe_clip(clip)) {
+    fail_once(clip, "not a clip name below the content folder");
+    return nullptr;
+  }
+  Mix_Chunk* c = Mix_LoadWAV((content_dir_ / clip).c_str());
+  if (!c) {
+    fail_once(clip, Mix_GetError());
+    return nullptr;
+  }
+  chunks_[clip] = c;
+  return c;
+}
+
+void Audio::play_effect(const std::string& clip, float volume) {
+  if (!open_) return;
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return;
+  int channel = Mix_PlayChannel(-1, c, 0);
+  if (channel < 0) {
+    // Every channel busy: the oldest effect gives way.
+    Mix_HaltChannel(Mix_GroupOldest(-1));
+    channel = Mix_PlayChannel(-1, c, 0);
+  }
+  if (channel >= 0) Mix_Volume(channel, mixer_volume(volume));
+}
+
+void Audio::music_play(const std::string& clip, float volume) {
+  if (!open_) return;
+  if (clip != music_clip_ || !music_) {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    music_clip_.clear();
+    if (!safe_clip(clip)) {
+      fail_once(clip, "not a clip name below the content folder");
+      return;
+    }
+    music_ = Mix_LoadMUS((content_dir_ / clip).c_str());
+    if (!music_) {
+      fail_once(clip, Mix_GetError());
+      return;
+    }
+    music_clip_ = clip;
+  }
+  Mix_VolumeMusic(mixer_volume(volume));
+  if (Mix_PlayMusic(music_, -1) != 0) fail_once(clip, Mix_GetError());
+}
+
+void Audio::music_stop() {
+  if (open_) Mix_HaltMusic();
+}
+
+void Audio::music_set_volume(float volume) {
+  if (open_) Mix_VolumeMusic(mixer_volume(volume));
+}
+
+bool Audio::music_playing() const { return open_ && Mix_PlayingMusic() != 0; }
+
+void Audio::set_paused(bool paused) {
+  if (!open_) return;
+  if (paused) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
+}  // namespace platform::sdl

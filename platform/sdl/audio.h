@@ -1,0 +1,48 @@
+// Sound through SDL_mixer: overlapping effects and one looping music track. Without an
+// audio device every call is silently accepted.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace platform::sdl {
+
+class Audio {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  // `content_dir`: clips are named relative to it ("audio/se00.wav").
+  Audio(std::filesystem::path content_dir, LogFn log);
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  bool has_device() const { return open_; }
+  void play_effect(const std::string& clip, float volume);
+  void music_play(const std::string& clip, float volume);
+  void music_stop();
+  void music_set_volume(float volume);
+  bool music_playing() const;
+  // Pauses everything while the app is in the background.
+  void set_paused(bool paused);
+
+ private:
+  Mix_Chunk* chunk(const std::string& clip);
+  void fail_once(const std::string& clip, const std::string& why);
+
+  std::filesystem::path content_dir_;
+  LogFn log_;
+  bool open_ = false;
+  std::map<std::string, Mix_Chunk*> chunks_;
+  std::set<std::string> failed_;
+  Mix_Music* music_ = nullptr;
+  std::string music_clip_;
+};
+
+}  // namespace platform::sdl

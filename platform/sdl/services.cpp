@@ -1,0 +1,120 @@
+// Machine queries on Linux and Android; SDL where it has an answer.
+#include "platform/sdl/services.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+namespace platform::sdl {
+
+namespace {
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Interfaces that are up and running, loopback left out.
+std::set<std::string> live_interfaces() {
+  std::set<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    unsigned flags = a->ifa_flags;
+    if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && a->ifa_name) out.insert(a->ifa_name);
+  }
+  freeifaddrs(list);
+  return out;
+}
+
+// Interfaces named by a default route, IPv4 then IPv6; false when the tables cannot be read.
+bool default_route_interfaces(std::set<std::string>& out) {
+  bool read_any = false;
+  if (std::ifstream v4("/proc/net/route"); v4) {
+    read_any = true;
+    std::string line;
+    std::getline(v4, line);  // header
+    while (std::getline(v4, line)) {
+      std::istringstream ss(line);
+      std::string iface, dest, gateway, flags;
+      if (ss >> iface >> dest >> gateway >> flags && dest == "00000000") out.insert(iface);
+    }
+  }
+  if (std::ifstream v6("/proc/net/ipv6_route"); v6) {
+    read_any = true;
+    std::string line;
+    while (std::getline(v6, line)) {
+      std::istringstream ss(line);
+      std::string dest, dest_len, f3, f4, f5, f6, f7, f8, f9, iface;
+      if (ss >> dest >> dest_len >> f3 >> f4 >> f5 >> f6 >> f7 >> f8 >> f9 >> iface && dest_len == "00" &&
+          dest == std::string(32, '0') && iface != "lo")
+        out.insert(iface);
+    }
+  }
+  return read_any;
+}
+
+}  // namespace
+
+bool network_reachable() {
+  std::set<std::string> live = live_interfaces();
+  if (live.empty()) return false;
+  std::set<std::string> routed;
+  // Where the route tables are closed to apps, an interface that is up is the best sign.
+  if (!default_route_interfaces(routed)) return true;
+  return std::any_of(routed.begin(), routed.end(), [&](const std::string& i) { return live.count(i) > 0; });
+}
+
+std::string game_language(const std::string& language, const std::string& country) {
+  std::string lang = lower(language);
+  if (lang.empty()) return "";
+  if (lang == "zh") {
+    std::string c = lower(country);
+    if (c == "tw" || c == "hk" || c == "mo" || c == "hant") return "zh-Hant";
+    return "zh-Hans";
+  }
+  return lang;
+}
+
+std::string preferred_language(const std::string& fallback) {
+  std::string out;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) out = game_language(locales[0].language, locales[0].country ? locales[0].country : "");
+    SDL_free(locales);
+  }
+  return out.empty() || out == "c" ? fallback : out;
+}
+
+bool is_web_link(const std::string& url) {
+  std::string l = lower(url.substr(0, 8));
+  bool web = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
+  return web && url.find_first_of(" \n\r\t") == std::string::npos;
+}
+
+std::filesystem::path pictures_dir() {
+  const char* home_env = std::getenv("HOME");
+  std::string home = home_env ? home_env : "";
+  auto expand = [&](std::string v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+    if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+    return v;
+  };
+  if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env) return expand(env);
+  std::filesystem::path config = std::getenv("XDG_CONFIG_HOME") && *std::getenv("XDG_CONFIG_HOME")
+                                     ? std::filesystem::path(std::getenv("XDG_CONFIG_HOME"))
+                                     : std::filesystem::path(home) / ".config";
+  if (std::ifstream dirs(config / "user-dirs.dirs"); dirs) {
+    std::string line;
+    while (std::getline(dirs, line))
+      if (line.rfind("XDG_PICTURES_DIR=", 0) == 0) return expand(line.substr(17));
+  }
+  return std::filesystem::path(home.empty() ? "." : home) / "Pictures";
+}
+
+}  // namespace platform::sdl

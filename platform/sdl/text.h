@@ -1,0 +1,74 @@
+// Labels as textures: SDL_ttf with a chain of fonts picked per character, wrapped in
+// the label's width and cached by content until unused for a while.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/draw_list.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform::sdl {
+
+// Where fonts are looked for: the content's fonts/ folder first, then the system's.
+std::vector<std::filesystem::path> default_font_files(const std::filesystem::path& content_dir);
+
+// UTF-8 to code points; bytes that are not UTF-8 become U+FFFD.
+std::u32string decode_utf8(const std::string& text);
+
+struct LaidText {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  // Each letter's box in the texture, one per code point (empty for line breaks).
+  std::vector<SDL_Rect> letters;
+};
+
+class TextRenderer {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> font_files, LogFn log);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool has_fonts() const { return !fonts_.empty(); }
+  // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
+  // lines aligned within the texture. Null when nothing can be drawn.
+  const LaidText* get(const std::string& text, int px_size, int wrap_width, HAlign align);
+  // Index in the chain of the font that draws `cp` (the first font when none has it).
+  int font_for(char32_t cp);
+  // Drops texts not used for a while, and the oldest when over the byte cap.
+  void end_frame();
+
+  std::size_t bytes() const { return bytes_; }
+  std::size_t entries() const { return cache_.size(); }
+
+ private:
+  struct Cached {
+    LaidText laid;
+    std::size_t bytes = 0;
+    long last_used = 0;
+  };
+  TTF_Font* font(int index, int px_size);
+  LaidText lay_out(const std::u32string& text, int px_size, int wrap_width, HAlign align);
+
+  SDL_Renderer* renderer_;
+  std::vector<std::filesystem::path> fonts_;  // the chain, files that opened
+  LogFn log_;
+  std::map<std::pair<int, int>, TTF_Font*> open_;
+  std::unordered_map<char32_t, int> coverage_;
+  std::unordered_map<std::string, Cached> cache_;
+  std::size_t bytes_ = 0;
+  long frame_ = 0;
+};
+
+}  // namespace platform::sdl

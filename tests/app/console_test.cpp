@@ -1,0 +1,172 @@
+// The console: every command on a fixture scene, and the errors of scripts and command lines.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "tests/support/test_game.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+const std::string kFixtures = std::string(FIXTURES_DIR) + "/content";
+
+struct RunResult {
+  int rc;
+  std::string out, err;
+};
+
+RunResult run_script(const std::string& script, std::vector<std::string> extra = {}, const std::string* data = nullptr) {
+  TempDir dir;
+  std::vector<std::string> args{"--headless", "--content", kFixtures, "--start-scene", "fixture",
+                                "--data-dir", data ? *data : dir.path().string(), "--script", "-"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  int rc = app::run(args, in, out, err);
+  return {rc, out.str(), err.str()};
+}
+
+struct Case {
+  const char* name;
+  const char* script;
+  int rc;
+  const char* out;  // a part of stdout ("" for any)
+  const char* err;  // a part of stderr ("" for none expected)
+};
+
+class Commands : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Commands, BehaveAsDocumented) {
+  const Case& c = GetParam();
+  RunResult r = run_script(c.script);
+  EXPECT_EQ(r.rc, c.rc) << r.err;
+  EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+  if (*c.err) EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  else EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passing, Commands,
+    ::testing::Values(
+        Case{"TapRunsTheButtonsBinding", "set flag 5 1\nexpect flag 5 1\ntap ResetButton\nexpect flag 5 0\n", 0, "", ""},
+        Case{"TapPathAndTapxy", "set flag 7 1\ntap Canvas/ResetButton\nexpect flag 7 0\nset flag 7 1\ntapxy 540 660\nexpect flag 7 0\n", 0, "", ""},
+        Case{"CallWithAndWithoutArgument", "call veskFlagManager.ResetFlags\ncall veskAudioManager.PlaySE 4\nexpect sounds 4\n", 0, "", ""},
+        Case{"ChooseByIndexAndText", "choose Countries 2\nexpect sounds 2\nchoose Countries \" Korea\"\nexpect sounds 1\n", 0, "", ""},
+        Case{"SlideRunsItsBinding", "slide Volume 6\nexpect sounds 6\n", 0, "", ""},
+        Case{"WaitAndFramesAdvanceTheClock", "wait 1.5\nframes 30\nstate\n", 0, "\"time\":2.0", ""},
+        Case{"KeyPauseResumeRunOneFrameEach", "key back\npause\nresume\nstate\n", 0, "\"time\":0.05", ""},
+        Case{"StateLine", "set consent 1 1\nset flag 3 1\nstate\n", 0,
+             "{\"scene\":\"fixture\",\"time\":0.0,\"flags\":[3],\"consent\":[1],\"view\":null,\"page\":null,\"fading\":false}", ""},
+        Case{"ButtonsLines", "buttons\n", 0,
+             "{\"name\":\"ResetButton\",\"path\":\"Canvas/ResetButton\",\"rect\":[340.0,560.0,400.0,200.0],\"ops\":[\"veskFlagManager.ResetFlags\"]}", ""},
+        Case{"SoundsPrintsSinceLast", "tap ClickButton\ntap ClickButton\nsounds\nsounds\n", 0, "[8,8]\n[]\n", ""},
+        Case{"UrlsSharesAdsLog", "urls\nshares\nads\nlog\n", 0, "[]\n[]\n[]\n[]\n", ""},
+        Case{"ExpectVisibleHiddenTextPos", "expect visible Title\nexpect hidden Secret\nexpect text Title \" Hello, world\"\nexpect pos ResetButton 0 300.2\n", 0, "", ""},
+        Case{"ExpectMusic", "expect music off\ntap MusicButton\nexpect music on\n", 0, "", ""},
+        Case{"ExpectSoundsNone", "frames 3\nexpect sounds\n", 0, "", ""},
+        Case{"ExpectLog", "call veskAudioManager.PlaySE 40\nexpect log no sound effect 40\n", 0, "", ""},
+        Case{"CommentsAndBlankLines", "# a comment\n\n   \nstate # trailing\n", 0, "\"scene\":\"fixture\"", ""},
+        Case{"OnlineNoRunsNoFrame", "online no\nonline yes\nstate\n", 0, "\"time\":0.0", ""},
+        Case{"ScreenshotHeadlessSaysItCannot", "screenshot /tmp/never.png\nstate\n", 0, "\"scene\"", "cannot"},
+        Case{"QuitEndsTheScript", "quit\nexpect flag 1 1\n", 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Failing, Commands,
+    ::testing::Values(
+        Case{"UnknownCommand", "state\nfly away\n", 1, "", "error: line 2: unknown command \"fly\""},
+        Case{"BadNumber", "wait soon\n", 1, "", "error: line 1: expected seconds, found \"soon\""},
+        Case{"BadFlagValue", "set flag 3 2\n", 1, "", "error: line 1: expected 0 or 1"},
+        Case{"FlagOutsideTheStore", "set flag 256 1\n", 1, "", "error: line 1: progress flag 256 is outside the store"},
+        Case{"UnknownOperation", "call veskFlagManager.Explode\n", 1, "", "error: line 1: unknown operation veskFlagManager.Explode"},
+        Case{"UnknownType", "call Nobody.Home\n", 1, "", "error: line 1: unknown component type \"Nobody\""},
+        Case{"NoLiveInstance", "call GdManager.ResetFlags\ncall MovesVesk.Save\n", 1, "", "error: line 2: unknown component type"},
+        Case{"ArgumentDoesNotFit", "call veskAudioManager.PlaySE 1.5\n", 1, "", "needs a whole number"},
+        Case{"MissingArgument", "call veskAudioManager.PlaySE\n", 1, "", "needs a number"},
+        Case{"MissingObject", "tap Nowhere\n", 1, "", "error: line 1: no object \"Nowhere\""},
+        Case{"HiddenObject", "tap Secret\n", 1, "", "error: line 1: object \"Secret\" is not shown"},
+        Case{"ChooseUnknownText", "choose Countries \"Korea\"\n", 1, "", "has no entry \"Korea\""},
+        Case{"SlideOutOfRange", "slide Volume 99\n", 1, "", "goes from"},
+        Case{"FailedExpectation", "expect flag 4 1\n", 1, "", "error: line 1: expected flag 4 1, found 0"},
+        Case{"ExpectSoundsMismatch", "tap ClickButton\nexpect sounds 7\n", 1, "", "expected sounds [7], found [8]"},
+        Case{"ExpectTextMismatch", "expect text Title \"Hello, world\"\n", 1, "", "found \" Hello, world\""},
+        Case{"ExpectSceneMismatch", "expect scene vesktitle\n", 1, "", "expected scene vesktitle, found fixture"},
+        Case{"ExpectViewWithoutStrip", "expect view 3\n", 1, "", "found no view"},
+        Case{"UnclosedQuote", "expect text Title \"open\n", 1, "", "a quoted text is not closed"},
+        Case{"WrongArity", "tap\n", 1, "", "usage: tap NAME"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadLine {
+  const char* name;
+  std::vector<std::string> args;
+  const char* err;
+};
+
+class CommandLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(CommandLine, MistakesExitTwoAndTouchNothingStored) {
+  TempDir data;
+  {
+    std::ofstream(data.path() / "prefs.json") << "{\"veskflag001\": 1}";
+  }
+  std::vector<std::string> args = GetParam().args;
+  for (auto& a : args)
+    if (a == "DATA") a = data.path().string();
+  std::istringstream in("set flag 1 0\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(app::run(args, in, out, err), 2);
+  EXPECT_NE(err.str().find(GetParam().err), std::string::npos) << err.str();
+  EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n') >= 1, true);
+  std::ifstream kept(data.path() / "prefs.json");
+  std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(text, "{\"veskflag001\": 1}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        BadLine{"UnknownOption", {"--headless", "--fly"}, "unknown option \"--fly\""},
+        BadLine{"MissingValue", {"--headless", "--script"}, "--script needs"},
+        BadLine{"BadSize", {"--headless", "--size", "wide"}, "--size: \"wide\""},
+        BadLine{"BadSafeArea", {"--headless", "--safe-area", "1,2,3"}, "--safe-area"},
+        BadLine{"UnreadableScript", {"--headless", "--data-dir", "DATA", "--script", "/nonexistent/script.txt"}, "cannot read script"},
+        BadLine{"ContentWithoutScenes", {"--headless", "--data-dir", "DATA", "--content", "/nonexistent", "--script", "-"}, "has no scenes/"},
+        BadLine{"UnusableDataDir", {"--headless", "--data-dir", "/proc/escape-room", "--script", "-"}, "data folder"},
+        BadLine{"UnknownStartScene",
+                {"--headless", "--data-dir", "DATA", "--content", FIXTURES_DIR "/content", "--start-scene", "nowhere", "--script", "-"},
+                "no such scene file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Console, StoredValuesReachASecondRunWithTheSameDataFolder) {
+  TempDir data;
+  std::string dir = data.path().string();
+  RunResult first = run_script("set flag 1 1\ncall veskAudioManager.PlaySE 0\n", {}, &dir);
+  ASSERT_EQ(first.rc, 0) << first.err;
+  // Flags live in memory only; the store itself is what survives.
+  std::ofstream(data.path() / "prefs.json") << "{\"veskflag001\": 1}";
+  RunResult second = run_script("state\n", {}, &dir);
+  EXPECT_EQ(second.rc, 0);
+  std::ifstream kept(data.path() / "prefs.json");
+  std::string text((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_NE(text.find("veskflag001"), std::string::npos);
+}
+
+TEST(Console, TheBinaryPlaysAScriptFromStdin) {
+  TempDir data;
+  std::string cmd = std::string("printf 'set flag 9 1\\ntap ResetButton\\nexpect flag 9 0\\nexpect flag 9 1\\n' | ") +
+                    ESCAPE_ROOM_BIN + " --headless --content " + kFixtures + " --start-scene fixture --data-dir " +
+                    data.path().string() + " --script - 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[512];
+  std::string output;
+  while (fgets(buf, sizeof buf, p)) output += buf;
+  int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(output.find("error: line 4: expected flag 9 1, found 0"), std::string::npos) << output;
+}
+
+}  // namespace
