@@ -40,7 +40,8 @@ std::string check_lock_answers(const nlohmann::json& settings) {
     auto got = lock_answer(settings, spec);
     if (auto* why = std::get_if<std::string>(&got)) return *why;
   }
-  for (const auto& [name, value] : locks.items()) {
+  for (auto it = locks.begin(); it != locks.end(); ++it) {
+    const std::string& name = it.key();
     bool known = false;
     for (const auto& spec : kLocks) known = known || spec.type == name;
     if (!known) return name + ": no such lock (the locks are Veskbox1Answer .. Veskbox" + std::to_string(kLockCount) + "Answer)";

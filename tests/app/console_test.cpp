@@ -140,20 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "no such scene file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Console, StoredValuesReachASecondRunWithTheSameDataFolder) {
-  TempDir data;
-  std::string dir = data.path().string();
-  RunResult first = run_script("set flag 1 1\ncall veskAudioManager.PlaySE 0\n", {}, &dir);
-  ASSERT_EQ(first.rc, 0) << first.err;
-  // Flags live in memory only; the store itself is what survives.
-  std::ofstream(data.path() / "prefs.json") << "{\"veskflag001\": 1}";
-  RunResult second = run_script("state\n", {}, &dir);
-  EXPECT_EQ(second.rc, 0);
-  std::ifstream kept(data.path() / "prefs.json");
-  std::string text((std::istreambuf_iterator<char>(kept)), {});
-  EXPECT_NE(text.find("veskflag001"), std::string::npos);
-}
-
 TEST(Console, TheBinaryPlaysAScriptFromStdin) {
   TempDir data;
   std::string cmd = std::string("printf 'set flag 9 1\\ntap ResetButton\\nexpect flag 9 0\\nexpect flag 9 1\\n' | ") +

@@ -1,0 +1,83 @@
+// The combination locks: symbol buttons that cycle, an answer button that opens.
+#include "game/puzzles/combination_lock.h"
+
+#include "game/puzzles/lock_answers.h"
+#include "game/puzzles/view_strip.h"
+#include "game/state/audio_manager.h"
+#include "game/state/flag_stores.h"
+
+namespace game::puzzles {
+
+CombinationLock::CombinationLock(const LockSpec& spec)
+    : boxButton(static_cast<size_t>(spec.positions), nullptr),
+      boxPicture(static_cast<size_t>(spec.symbols)),
+      spec_(spec),
+      buttonNumber(static_cast<size_t>(spec.positions), 0) {}
+
+void CombinationLock::awake() {
+  // The scene shows picture 0 on every button when it starts, so only the indices reset.
+  for (auto& n : buttonNumber) n = 0;
+  std::string name(spec_.type);
+  if (static_cast<int>(boxButton.size()) != spec_.positions)
+    engine().log_error(name + ": boxButton has " + std::to_string(boxButton.size()) + " entries, expected " +
+                       std::to_string(spec_.positions));
+  if (static_cast<int>(boxPicture.size()) != spec_.symbols)
+    engine().log_error(name + ": boxPicture has " + std::to_string(boxPicture.size()) + " entries, expected " +
+                       std::to_string(spec_.symbols));
+}
+
+void CombinationLock::PushBotton(int button) {
+  play_se(kSymbolSound);
+  ChangeButtonNumberL(button - 1);
+}
+
+void CombinationLock::ChangeButtonNumberL(int buttonNo) {
+  if (buttonNo < 0 || buttonNo >= spec_.positions) return;
+  auto i = static_cast<size_t>(buttonNo);
+  int& symbol = buttonNumber[i];
+  symbol += 1;
+  if (symbol > spec_.symbols - 1) symbol = 0;
+  // A scene with fewer buttons or pictures than the lock has loses the picture, not the step.
+  if (i < boxButton.size() && boxButton[i] && boxButton[i]->image && static_cast<size_t>(symbol) < boxPicture.size())
+    boxButton[i]->image->picture = boxPicture[static_cast<size_t>(symbol)];
+}
+
+bool CombinationLock::combination_matches() {
+  auto answer = lock_answer(engine().settings(), spec_);
+  if (auto* why = std::get_if<std::string>(&answer)) {
+    engine().log_error(*why);
+    return false;
+  }
+  const auto& want = std::get<std::vector<int>>(answer);
+  for (size_t i = 0; i < buttonNumber.size(); ++i)
+    if (buttonNumber[i] != want[i]) return false;
+  return true;
+}
+
+void CombinationLock::AnswerButton() {
+  bool open = combination_matches();
+  // The precondition is read only once every position has matched.
+  if (open && spec_.precondition) {
+    auto* store = veskFlagManager::Instance();
+    open = store && store->flags[*spec_.precondition];
+  }
+  if (!open) {
+    play_se(kWrongSound);
+    return;
+  }
+  // The flag comes before the sound and the view, so that navigation sees the open lock.
+  if (spec_.on_success)
+    if (auto* store = veskFlagManager::Instance()) store->flags.set(*spec_.on_success, true);
+  play_se(kOpenSound);
+  show_view(PanelRooms, spec_.success_view);
+}
+
+ENGINE_COMPONENT(Veskbox1Answer);
+ENGINE_COMPONENT(Veskbox2Answer);
+ENGINE_COMPONENT(Veskbox3Answer);
+ENGINE_COMPONENT(Veskbox4Answer);
+ENGINE_COMPONENT(Veskbox5Answer);
+ENGINE_COMPONENT(Veskbox6Answer);
+ENGINE_COMPONENT(Veskbox7Answer);
+
+}  // namespace game::puzzles

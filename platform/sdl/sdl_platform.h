@@ -1,0 +1,111 @@
+// The game in a window: SDL2 video, input, audio and the machine's services.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/automation.h"
+#include "platform/platform.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/picture_cache.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform::sdl {
+
+class Audio;
+class TextRenderer;
+
+struct SdlOptions {
+  std::filesystem::path content_dir;    // holds art/, audio/, settings.json
+  std::filesystem::path data_dir;       // empty: SDL's preference folder
+  std::optional<std::string> language;  // instead of the system's
+  std::string fallback_language = "en";
+  std::optional<bool> reachable;        // instead of the network state
+  bool android = false;
+  int window_width = 540, window_height = 960;
+  std::optional<RectPx> safe_area;      // window pixels
+  bool software = false;                // the software renderer even when there is a GPU
+  bool vsync = true;
+  bool pace_frames = true;              // without vsync, hold frames to 60 per second
+  std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_mb"
+  bool echo_log = true;                 // log lines also to stderr
+};
+
+class SdlPlatform : public Platform, public Automation {
+ public:
+  // Null with `error` set when no window can be opened.
+  static std::unique_ptr<SdlPlatform> create(SdlOptions options, std::string* error);
+  ~SdlPlatform() override;
+
+  // Automation.
+  void inject(Event event) override { injected_.push_back(event); }
+  void set_reachable(bool reachable) override { options_.reachable = reachable; }
+  Recorder& recorder() override { return recorder_; }
+
+  ScreenInfo screen() const override;
+  std::vector<Event> poll_events() override;
+  double now() override;
+  void end_frame() override;
+  void upload_texture(int id, const RgbImage& image) override;
+  void submit(const DrawList& list) override;
+  std::optional<RgbImage> capture_screen() override;
+  void play_effect(const std::string& clip, float volume, int cue) override;
+  void music_play(const std::string& clip, float volume) override;
+  void music_stop() override;
+  void music_set_volume(float volume) override;
+  std::filesystem::path data_dir() const override { return data_dir_; }
+  std::filesystem::path cache_dir() const override { return data_dir_ / "cache"; }
+  bool reachable() const override;
+  std::string system_language() const override;
+  bool is_android() const override { return options_.android; }
+  void open_url(const std::string& url) override;
+  void log(LogLevel level, const std::string& line) override;
+  void request_quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+  Recorder* recorder_if_any() override { return &recorder_; }
+
+  // For tests and benchmarks.
+  Letterbox letterbox() const;
+  const PictureCache& pictures() const { return *pictures_; }
+  PictureCache& pictures() { return *pictures_; }
+  std::string renderer_name() const;
+  double last_draw_seconds() const { return last_draw_seconds_; }  // drawing and presenting
+  bool audio_device() const;
+
+ private:
+  SdlPlatform() = default;
+  void draw(const DrawList& list);
+  void draw_item(const DrawItem& item, const Letterbox& box);
+  void output_size(int* w, int* h) const;
+
+  SdlOptions options_;
+  std::filesystem::path data_dir_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* white_ = nullptr;
+  bool has_vsync_ = false;
+  std::unique_ptr<PictureCache> pictures_;
+  std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<Audio> audio_;
+  struct EngineTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  std::map<int, EngineTexture> textures_;
+  std::vector<Event> injected_;
+  Recorder recorder_;
+  DrawList last_;
+  std::uint64_t start_counter_ = 0;
+  double last_frame_end_ = 0;
+  double last_draw_seconds_ = 0;
+  bool paused_ = false;
+  bool minimized_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace platform::sdl
