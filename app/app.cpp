@@ -145,7 +145,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     std::istringstream script(script_text);
     rc = console.run(script, err);
   } else {
-    engine.frame();
+    do engine.frame();
+    while (running.windowed && !running.platform->quit_requested());
   }
   engine.prefs().flush();
   out.flush();

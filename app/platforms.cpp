@@ -1,14 +1,42 @@
-// Platform choice: the headless one until a window platform is built in.
+// Platform choice: a window unless headless was asked for or no window can be opened.
 #include "app/platforms.h"
+
+#include <iostream>
+
+#include "platform/sdl/sdl_platform.h"
 
 namespace app {
 
 RunningPlatform make_platform(const console::Options& options, const platform::HeadlessOptions& base,
                               const std::filesystem::path& content_dir, std::string* error) {
-  (void)options;
-  (void)content_dir;
   (void)error;
   RunningPlatform out;
+  if (!options.headless) {
+    platform::sdl::SdlOptions so;
+    so.content_dir = content_dir;
+    if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder
+    so.language = options.language;
+    so.fallback_language = base.language;
+    if (options.offline) so.reachable = false;
+    so.android = base.android;
+    if (options.size) {
+      so.window_width = options.size->first;
+      so.window_height = options.size->second;
+    }
+    if (options.safe_area) {
+      const auto& s = *options.safe_area;
+      so.safe_area = platform::RectPx{s[0], s[1], s[2], s[3]};
+    }
+    std::string why;
+    if (auto window = platform::sdl::SdlPlatform::create(so, &why)) {
+      out.platform = window.get();
+      out.automation = window.get();
+      out.owner = std::move(window);
+      out.windowed = true;
+      return out;
+    }
+    std::cerr << "escape-room: " << why << "; running headless\n";
+  }
   auto headless = std::make_unique<platform::HeadlessPlatform>(base);
   out.platform = headless.get();
   out.automation = headless.get();

@@ -14,6 +14,7 @@ struct RunningPlatform {
   std::unique_ptr<platform::Platform> owner;
   platform::Platform* platform = nullptr;
   platform::Automation* automation = nullptr;
+  bool windowed = false;  // a window: the game runs until the player closes it
 };
 
 // `base` holds what the command line says of the screen, folders and queries.

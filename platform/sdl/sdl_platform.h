@@ -34,6 +34,7 @@ struct SdlOptions {
   bool pace_frames = true;              // without vsync, hold frames to 60 per second
   std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_mb"
   bool echo_log = true;                 // log lines also to stderr
+  bool open_links = true;               // false: links are only recorded
 };
 
 class SdlPlatform : public Platform, public Automation {

@@ -1,0 +1,441 @@
+// SDL2 platform: one window, the canvas letterboxed in it, and the services around.
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/sdl/audio.h"
+#include "platform/sdl/services.h"
+#include "platform/sdl/text.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr std::size_t kDefaultPictureCacheMb = 24;
+constexpr double kPacedFrame = 1.0 / 60.0;
+
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Rect to_int_rect(const Rect& r) {
+  int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+  int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::size_t cache_cap_from_settings(const std::filesystem::path& content_dir) {
+  std::ifstream in(content_dir / "settings.json");
+  if (in) {
+    try {
+      auto settings = nlohmann::json::parse(in);
+      if (settings.is_object() && settings.contains("picture_cache_mb") && settings["picture_cache_mb"].is_number()) {
+        double mb = settings["picture_cache_mb"].get<double>();
+        if (mb > 0) return static_cast<std::size_t>(mb * 1024 * 1024);
+      }
+    } catch (const std::exception&) {
+      // The engine reports a broken settings file; the default cap does here.
+    }
+  }
+  return kDefaultPictureCacheMb << 20;
+}
+
+void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint& centre) {
+  if (angle == 0) SDL_RenderCopyF(r, t, src, &dst);
+  else SDL_RenderCopyExF(r, t, src, &dst, angle, &centre, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::unique_ptr<SdlPlatform> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video device: ") + SDL_GetError());
+
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  p->options_ = std::move(options);
+  SdlOptions& o = p->options_;
+  p->start_counter_ = SDL_GetPerformanceCounter();
+
+  p->window_ = SDL_CreateWindow("Escape room", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_width,
+                                o.window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!p->window_) {
+    std::string why = std::string("cannot open a window: ") + SDL_GetError();
+    p.reset();
+    return fail(why);
+  }
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  bool no_display = driver == "offscreen" || driver == "dummy";
+  Uint32 flags = SDL_RENDERER_SOFTWARE;
+  if (!o.software && !no_display) flags = SDL_RENDERER_ACCELERATED | (o.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
+  p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
+  if (!p->renderer_ && !(flags & SDL_RENDERER_SOFTWARE)) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!p->renderer_) {
+    std::string why = std::string("cannot draw in the window: ") + SDL_GetError();
+    p.reset();
+    return fail(why);
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(p->renderer_, &info) == 0) p->has_vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  // A white pixel: plain rectangles are this, tinted and stretched (so they rotate too).
+  p->white_ = SDL_CreateTexture(p->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  Uint32 white = 0xFFFFFFFFu;
+  if (p->white_) {
+    SDL_UpdateTexture(p->white_, nullptr, &white, 4);
+    SDL_SetTextureBlendMode(p->white_, SDL_BLENDMODE_BLEND);
+  }
+
+  auto warn = [raw = p.get()](const std::string& line) { raw->log(LogLevel::Warning, line); };
+
+  // Folders: SDL's preference folder unless one was given.
+  if (o.data_dir.empty()) {
+    if (char* pref = SDL_GetPrefPath("", "escape-room")) {
+      p->data_dir_ = pref;
+      SDL_free(pref);
+    } else {
+      p->data_dir_ = std::filesystem::current_path() / ".escape-room";
+    }
+  } else {
+    p->data_dir_ = o.data_dir;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(p->data_dir_ / "cache", ec);
+  if (ec) warn("cache folder " + (p->data_dir_ / "cache").string() + ": " + ec.message());
+
+  int img = IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG;
+  if ((IMG_Init(img) & (IMG_INIT_PNG | IMG_INIT_WEBP)) != (IMG_INIT_PNG | IMG_INIT_WEBP))
+    warn(std::string("picture formats missing: ") + IMG_GetError());
+  std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_from_settings(o.content_dir));
+  p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn);
+
+  if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
+  p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir), warn);
+  p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
+  p->last_frame_end_ = p->now();
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+  for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+  pictures_.reset();
+  if (text_) {
+    text_.reset();
+    TTF_Quit();
+  }
+  audio_.reset();
+  if (white_) SDL_DestroyTexture(white_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlPlatform::output_size(int* w, int* h) const {
+  if (SDL_GetRendererOutputSize(renderer_, w, h) != 0 || *w <= 0 || *h <= 0) SDL_GetWindowSize(window_, w, h);
+}
+
+ScreenInfo SdlPlatform::screen() const {
+  ScreenInfo s;
+  output_size(&s.width, &s.height);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float ratio = ww > 0 ? static_cast<float>(s.width) / static_cast<float>(ww) : 1.0f;
+  s.dpi_scale = ratio;
+  if (options_.safe_area) {
+    const RectPx& a = *options_.safe_area;
+    s.safe_area = {a.x * ratio, a.y * ratio, a.w * ratio, a.h * ratio};
+  } else {
+    s.safe_area = {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  }
+  return s;
+}
+
+Letterbox SdlPlatform::letterbox() const { return Letterbox::fit(screen().safe_area); }
+
+std::string SdlPlatform::renderer_name() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
+bool SdlPlatform::audio_device() const { return audio_ && audio_->has_device(); }
+
+double SdlPlatform::now() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+std::vector<Event> SdlPlatform::poll_events() {
+  std::vector<Event> out = std::move(injected_);
+  injected_.clear();
+  auto pause = [&](bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_->set_paused(paused);
+    out.push_back({paused ? EventKind::Pause : EventKind::Resume});
+  };
+  auto tap_at = [&](float window_x, float window_y) {
+    ScreenInfo s = screen();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
+    float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
+    if (auto c = Letterbox::fit(s.safe_area).to_canvas(px, py)) out.push_back({EventKind::Tap, c->first, c->second});
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: out.push_back({EventKind::Quit}); break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+          out.push_back({EventKind::BackKey});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          tap_at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_FINGERDOWN: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        tap_at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            pause(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: pause(true); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            minimized_ = false;
+            pause(false);
+            break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+void SdlPlatform::end_frame() {
+  text_->end_frame();
+  if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
+  if (options_.pace_frames && !has_vsync_) {
+    double wait = last_frame_end_ + kPacedFrame - now();
+    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+  last_frame_end_ = now();
+}
+
+void SdlPlatform::upload_texture(int id, const RgbImage& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3) {
+    log(LogLevel::Warning, "texture " + std::to_string(id) + ": size and pixels disagree; not uploaded");
+    return;
+  }
+  EngineTexture& t = textures_[id];
+  if (t.texture && (t.width != image.width || t.height != image.height)) {
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+  }
+  if (!t.texture) {
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+    t.width = image.width;
+    t.height = image.height;
+    if (!t.texture) {
+      log(LogLevel::Warning, "texture " + std::to_string(id) + ": " + SDL_GetError());
+      textures_.erase(id);
+      return;
+    }
+  }
+  SDL_UpdateTexture(t.texture, nullptr, image.pixels.data(), image.width * 3);
+}
+
+void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
+  int out_w = 0, out_h = 0;
+  output_size(&out_w, &out_h);
+  bool ss = item.screen_space;
+  auto to_px = [&](const Rect& r) { return ss ? r : box.to_pixels(r); };
+  Rect dst = to_px(item.dst);
+  Rect area = ss ? Rect{0, 0, static_cast<float>(out_w), static_cast<float>(out_h)} : Rect{box.x, box.y, box.w, box.h};
+  Rect clip = item.has_clip ? to_px(item.clip).intersect(area) : area;  // canvas items never reach the bars
+  SDL_Rect c = to_int_rect(clip);
+  if (c.w <= 0 || c.h <= 0 || dst.empty()) return;
+  SDL_RenderSetClipRect(renderer_, &c);
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_FPoint centre{dst.w / 2, dst.h / 2};
+  Uint8 r = to_byte(item.tint.r), g = to_byte(item.tint.g), b = to_byte(item.tint.b), a = to_byte(item.tint.a);
+  if (a == 0) return;
+
+  if (item.kind == DrawKind::Rect) {
+    if (!white_) return;
+    SDL_SetTextureColorMod(white_, r, g, b);
+    SDL_SetTextureAlphaMod(white_, a);
+    copy(renderer_, white_, nullptr, d, item.rotation_deg, centre);
+    return;
+  }
+
+  if (item.kind == DrawKind::Sprite) {
+    SDL_Texture* tex = nullptr;
+    int tw = 0, th = 0;
+    bool opaque = true, whole = false;
+    if (item.texture_id >= 0) {
+      auto it = textures_.find(item.texture_id);
+      if (it != textures_.end()) {
+        tex = it->second.texture;
+        tw = it->second.width;
+        th = it->second.height;
+      }
+    }
+    if (!tex) {
+      float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
+      PictureCache::Use use = pictures_->get(item.texture_id >= 0 ? "" : item.picture, dst.w / uw, dst.h / uh);
+      tex = use.texture;
+      tw = use.width;
+      th = use.height;
+      opaque = use.opaque;
+      whole = use.placeholder;
+    }
+    if (!tex) return;
+    SDL_Rect src{0, 0, tw, th};
+    if (!whole) {
+      src = to_int_rect(Rect{item.src_uv.x * tw, item.src_uv.y * th, item.src_uv.w * tw, item.src_uv.h * th});
+      if (src.w <= 0 || src.h <= 0) return;
+    }
+    SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, r, g, b);
+    SDL_SetTextureAlphaMod(tex, a);
+    copy(renderer_, tex, &src, d, item.rotation_deg, centre);
+    return;
+  }
+
+  // Text.
+  float scale = ss ? 1.0f : box.scale;
+  int px = static_cast<int>(std::lround(item.font_size * scale));
+  const LaidText* t = text_->get(item.text, px, static_cast<int>(std::lround(dst.w)), item.halign);
+  if (!t) return;
+  float tx = item.halign == HAlign::Left ? dst.x : item.halign == HAlign::Center ? dst.x + (dst.w - t->width) / 2 : dst.x + dst.w - t->width;
+  float ty = item.valign == VAlign::Top ? dst.y : item.valign == VAlign::Middle ? dst.y + (dst.h - t->height) / 2 : dst.y + dst.h - t->height;
+  tx = std::round(tx);
+  ty = std::round(ty);
+  float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  SDL_SetTextureColorMod(t->texture, r, g, b);
+  bool effects = item.visible_letters >= 0 || !item.letter_alpha.empty();
+  if (!effects) {
+    SDL_SetTextureAlphaMod(t->texture, a);
+    SDL_FRect td{tx, ty, static_cast<float>(t->width), static_cast<float>(t->height)};
+    copy(renderer_, t->texture, nullptr, td, item.rotation_deg, SDL_FPoint{cx - tx, cy - ty});
+    return;
+  }
+  // Letter by letter, joining neighbours of one line and one alpha into one copy.
+  size_t n = t->letters.size();
+  size_t limit = item.visible_letters < 0 ? n : std::min(n, static_cast<size_t>(item.visible_letters));
+  auto alpha_of = [&](size_t i) {
+    float f = i < item.letter_alpha.size() ? std::clamp(item.letter_alpha[i], 0.0f, 1.0f) : 1.0f;
+    return to_byte(item.tint.a * f);
+  };
+  size_t i = 0;
+  while (i < limit) {
+    SDL_Rect run = t->letters[i];
+    Uint8 la = alpha_of(i);
+    size_t j = i + 1;
+    while (j < limit && alpha_of(j) == la && t->letters[j].y == run.y && t->letters[j].x == run.x + run.w) {
+      run.w += t->letters[j].w;
+      ++j;
+    }
+    if (run.w > 0 && la > 0) {
+      SDL_SetTextureAlphaMod(t->texture, la);
+      SDL_FRect td{tx + run.x, ty + run.y, static_cast<float>(run.w), static_cast<float>(run.h)};
+      copy(renderer_, t->texture, &run, td, item.rotation_deg, SDL_FPoint{cx - td.x, cy - td.y});
+    }
+    i = j;
+  }
+}
+
+void SdlPlatform::draw(const DrawList& list) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  Letterbox box = letterbox();
+  for (const auto& item : list.items) draw_item(item, box);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlPlatform::submit(const DrawList& list) {
+  std::uint64_t t0 = SDL_GetPerformanceCounter();
+  pictures_->begin_frame();
+  draw(list);
+  pictures_->prefetch(list.prefetch, letterbox().scale);
+  SDL_RenderPresent(renderer_);
+  last_draw_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
+  last_ = list;
+}
+
+std::optional<RgbImage> SdlPlatform::capture_screen() {
+  // The back buffer is undefined after presenting: draw the last frame again and read it.
+  draw(last_);
+  RgbImage image;
+  output_size(&image.width, &image.height);
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.pixels.data(), image.width * 3) != 0) {
+    log(LogLevel::Warning, std::string("screen capture: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return image;
+}
+
+void SdlPlatform::play_effect(const std::string& clip, float volume, int cue) {
+  recorder_.add("sounds", cue);
+  recorder_.add("clips", clip);
+  audio_->play_effect(clip, volume);
+}
+
+void SdlPlatform::music_play(const std::string& clip, float volume) { audio_->music_play(clip, volume); }
+void SdlPlatform::music_stop() { audio_->music_stop(); }
+void SdlPlatform::music_set_volume(float volume) { audio_->music_set_volume(volume); }
+
+bool SdlPlatform::reachable() const { return options_.reachable ? *options_.reachable : network_reachable(); }
+
+std::string SdlPlatform::system_language() const {
+  return options_.language ? *options_.language : preferred_language(options_.fallback_language);
+}
+
+void SdlPlatform::open_url(const std::string& url) {
+  if (!is_web_link(url)) {
+    log(LogLevel::Warning, "not opening \"" + url + "\": only http and https links are opened");
+    return;
+  }
+  recorder_.add("urls", url);
+  if (options_.open_links && SDL_OpenURL(url.c_str()) != 0)
+    log(LogLevel::Warning, "cannot open " + url + ": " + SDL_GetError());
+}
+
+void SdlPlatform::log(LogLevel level, const std::string& line) {
+  recorder_.add("log", line);
+  if (options_.echo_log) {
+    const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    std::fprintf(stderr, "escape-room: %s%s\n", tag, line.c_str());
+  }
+}
+
+}  // namespace platform::sdl
