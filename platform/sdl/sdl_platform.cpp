@@ -78,6 +78,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   }
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   bool no_display = driver == "offscreen" || driver == "dummy";
+  // The software renderer draws straight into the window's memory, not through a GPU texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_RENDERER_SOFTWARE;
   if (!o.software && !no_display) flags = SDL_RENDERER_ACCELERATED | (o.vsync ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u);
   p->renderer_ = SDL_CreateRenderer(p->window_, -1, flags);
@@ -88,7 +90,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
     return fail(why);
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(p->renderer_, &info) == 0) p->has_vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer says it waits for vsync but does not: it is paced by hand.
+  if (SDL_GetRendererInfo(p->renderer_, &info) == 0)
+    p->has_vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
 
   // A white pixel: plain rectangles are this, tinted and stretched (so they rotate too).
   p->white_ = SDL_CreateTexture(p->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -288,6 +292,12 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
   if (a == 0) return;
 
   if (item.kind == DrawKind::Rect) {
+    if (item.rotation_deg == 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+      SDL_RenderFillRectF(renderer_, &d);
+      return;
+    }
     if (!white_) return;
     SDL_SetTextureColorMod(white_, r, g, b);
     SDL_SetTextureAlphaMod(white_, a);
@@ -375,7 +385,7 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
 void SdlPlatform::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  SDL_RenderClear(renderer_);  // the bars
   Letterbox box = letterbox();
   for (const auto& item : list.items) draw_item(item, box);
   SDL_RenderSetClipRect(renderer_, nullptr);
