@@ -33,8 +33,9 @@ void FadeManager::on_overlay() {
 void FadeManager::LoadLevel(const std::string& scene, float interval) { start_sequence(TransScene(scene, interval)); }
 
 engine::Task FadeManager::TransScene(std::string scene, float interval) {
-  // A zero interval has no ratio: the veil is black on the way out and clear on the way in.
-  auto ratio = [interval](float t) { return interval > 0 ? std::clamp(t / interval, 0.0f, 1.0f) : 1.0f; };
+  // A zero interval has no ratio; it counts as 0, so the switch is a cut with one black
+  // frame: clear when called, black in the frame of the load, gone the frame after.
+  auto ratio = [interval](float t) { return interval > 0 ? std::clamp(t / interval, 0.0f, 1.0f) : 0.0f; };
   isFading = true;
   float t = 0;
   while (t <= interval) {

@@ -1,0 +1,23 @@
+// Scene text with the four managers, as every scene of the game carries them.
+#pragma once
+
+#include <string>
+
+namespace state_tests {
+
+inline std::string managers_json(const std::string& prefix = "") {
+  std::string clips;
+  for (int n = 0; n < 28; ++n) clips += std::string(n ? ", " : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".wav\"";
+  return R"({"name": ")" + prefix + R"(veskFlagManager", "components": [{"type": "veskFlagManager"}]},
+    {"name": ")" + prefix + R"(GdManager", "components": [{"type": "GdManager"}]},
+    {"name": ")" + prefix + R"(veskAudioManager", "children": [{"name": "Source_SE", "components": [{"type": "AudioSource"}]}],
+     "components": [{"type": "veskAudioManager", "fields": {"Source_SE": ")" + prefix + R"(veskAudioManager/Source_SE", "clip": [)" +
+         clips + R"(]}}]},
+    {"name": ")" + prefix + R"(FadeManager", "components": [{"type": "FadeManager"}]})";
+}
+
+inline std::string scene_with_managers(const std::string& more_objects = "") {
+  return R"({"objects": [)" + managers_json() + (more_objects.empty() ? "" : ", " + more_objects) + "]}";
+}
+
+}  // namespace state_tests
