@@ -11,7 +11,7 @@
 namespace game {
 
 // Every key of the "links" object; each must hold an http or https address.
-inline constexpr std::array<std::string_view, 10> kLinkKeys = {
+inline constexpr std::array<std::string_view, 9> kLinkKeys = {
     "privacy_policy_ja",  // privacy policy, Japanese page
     "privacy_policy_en",  // privacy policy, English page
     "bbs",                // the players' forum thread about this game
@@ -20,7 +20,6 @@ inline constexpr std::array<std::string_view, 10> kLinkKeys = {
     "youtube",            // the maker's channel, asking the viewer to subscribe
     "games_app",          // the maker's developer page on the app store
     "hint_video",         // the hint video of this game
-    "review",             // the review link on the maker's site
     "store_page",         // store page of an earlier game, sent with shared screenshots
 };
 

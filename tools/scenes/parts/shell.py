@@ -1,11 +1,265 @@
-"""Shell objects of each scene (boot splash, title, windows). A placeholder splash until the
-shell is built."""
-from common import obj
+"""Shell objects of each scene: the boot splash, the title, the room scene's windows and
+the quit window of the ending scenes.
+
+Every window starts at its closed place; the controllers open them. Objects that a
+component field names carry the field's name. Labels with a TextLocalizer hold the
+English text, with Japanese, Korean and Traditional Chinese beside it.
+"""
+from common import bind, obj
+
+CANVAS = (1080, 1920)
+INK = [0.16, 0.11, 0.07, 1]
+LIGHT = [1, 1, 1, 1]
+
+# English, Japanese, Korean, Traditional Chinese.
+TEXTS = {
+    "game": ("The Locked Study", "閉ざされた書斎", "잠긴 서재", "上鎖的書房"),
+    "genre": ("An escape game", "脱出ゲーム", "방탈출 게임", "密室逃脫遊戲"),
+    "new": ("New game", "はじめから", "새 게임", "新遊戲"),
+    "continue": ("Continue", "つづきから", "이어하기", "繼續遊戲"),
+    "privacy": ("Privacy policy", "プライバシーポリシー", "개인정보 처리방침", "隱私權政策"),
+    "offline": ("No internet connection", "インターネットに接続されていません", "인터넷에 연결되어 있지 않습니다",
+                "未連線到網際網路"),
+    "loading": ("Now loading...", "読み込み中…", "불러오는 중…", "載入中…"),
+    "quit": ("Quit the game?", "ゲームを終了しますか？", "게임을 종료할까요?", "要結束遊戲嗎？"),
+    "yes": ("Yes", "はい", "예", "是"),
+    "no": ("No", "いいえ", "아니요", "否"),
+    "menu": ("Menu", "メニュー", "메뉴", "選單"),
+    "save": ("Save", "セーブ", "저장", "存檔"),
+    "saved": ("Saved.", "セーブしました", "저장했습니다", "已存檔"),
+    "share": ("Share screenshot", "スクリーンショットを共有", "스크린샷 공유", "分享截圖"),
+    "music": ("Music", "BGM設定", "배경음악", "背景音樂"),
+    "follow": ("Follow us", "公式SNS", "공식 SNS", "官方社群"),
+    "hints": ("Hints", "ヒント", "힌트", "提示"),
+    "howto": ("How to play", "遊び方", "게임 방법", "遊戲說明"),
+    "totitle": ("Back to title", "タイトルへ戻る", "타이틀로 돌아가기", "返回標題"),
+    "close": ("Close", "閉じる", "닫기", "關閉"),
+    "moregames": ("More games", "他のゲーム", "다른 게임", "更多遊戲"),
+    "hinttext": ("Stuck? Watch the hint video, or ask other players on the forum.",
+                 "行き詰まったら、ヒント動画を見るか、掲示板で他のプレイヤーに聞いてみましょう。",
+                 "막혔다면 힌트 영상을 보거나 게시판에서 다른 플레이어에게 물어보세요.",
+                 "卡關了嗎？看看提示影片，或到討論區問問其他玩家。"),
+    "hintvideo": ("Hint video", "ヒント動画", "힌트 영상", "提示影片"),
+    "forum": ("Players' forum", "攻略掲示板", "게시판", "討論區"),
+    "titleback": ("Return to the title? Progress since your last save will be lost.",
+                  "タイトルに戻りますか？最後のセーブ以降の進行は失われます。",
+                  "타이틀로 돌아갈까요? 마지막 저장 이후의 진행은 사라집니다.",
+                  "要返回標題嗎？上次存檔後的進度將會遺失。"),
+    "on": ("On", "オン", "켜기", "開"),
+    "off": ("Off", "オフ", "끄기", "關"),
+    "volume": ("Volume", "音量", "음량", "音量"),
+    "howtotext": ("Tap the arrows to look around the room, and tap anything that catches your eye. "
+                  "Items you find go into the bar at the bottom: tap one to select it, then tap the place "
+                  "where you want to use it. You can save from the menu at any time.",
+                  "矢印をタップして部屋を見回し、気になる所をタップして調べよう。見つけたアイテムは下のバーに入ります。"
+                  "アイテムをタップして選び、使いたい場所をタップしよう。セーブはメニューからいつでもできます。",
+                  "화살표를 눌러 방을 둘러보고, 눈에 띄는 곳을 눌러 조사하세요. 찾은 아이템은 아래 바에 들어갑니다. "
+                  "아이템을 눌러 선택한 뒤 사용할 곳을 누르세요. 저장은 메뉴에서 언제든 할 수 있습니다.",
+                  "點擊箭頭環顧房間，點擊引起你注意的地方進行調查。找到的道具會放進下方的道具欄："
+                  "點擊道具選取它，再點擊想使用的地方。隨時都可以從選單存檔。"),
+    "story": ("Story", "ストーリー", "스토리", "故事"),
+    "storytext": ("You wake up in a study you have never seen. The door is locked, the window will not open, "
+                  "and a note on the desk reads: everything you need is already in this room.",
+                  "目を覚ますと、見知らぬ書斎にいた。扉には鍵がかかり、窓も開かない。"
+                  "机の上のメモにはこう書かれている――必要なものはすべてこの部屋にある。",
+                  "눈을 떠 보니 처음 보는 서재였다. 문은 잠겨 있고 창문도 열리지 않는다. "
+                  "책상 위 메모에는 이렇게 적혀 있다. 필요한 것은 모두 이 방 안에 있다.",
+                  "醒來時，你身在一間從未見過的書房。門上了鎖，窗戶也打不開，桌上的紙條寫著："
+                  "你需要的一切，都已經在這個房間裡了。"),
+    "begin": ("Begin", "はじめる", "시작하기", "開始"),
+}
+
+# Closed places of the sliding windows (x offsets; open is (0, 0)).
+CLOSED = {"storywindow": -7500, "Howto": -3000, "Menuwindow": 3000, "SNSwindow": -6500,
+          "HINTwindow": -9000, "TITLEBACKWINDOW": 6500, "BgmWindow": -4500, "End1": 4500, "Title1": 6500}
+
+
+def localizer(key, ja_size=0):
+    en, ja, ko, zh = TEXTS[key]
+    return {"type": "TextLocalizer", "fields": {"JapaneseText": ja, "JapaneseFontSize": ja_size, "koreanText": ko,
+                                                "koreanFontSize": ja_size, "ChineseText": zh,
+                                                "ChineseFontSize": ja_size}}
+
+
+def text(name, key, size, pos, box, color=INK, align="center", valign="middle", extra_components=(), ja_size=0):
+    """A label carrying its English text and the localizer with the other three."""
+    return obj(name, size=box, pos=pos,
+               label={"text": TEXTS[key][0], "size": size, "color": color, "align": align, "valign": valign},
+               components=[localizer(key, ja_size)] + list(extra_components))
+
+
+def button(name, key, pos, op, target, box=(480, 120), size=46):
+    return obj(name, size=box, pos=pos, image={"picture": "shell/button.png"},
+               label={"text": TEXTS[key][0], "size": size, "color": LIGHT, "align": "center", "valign": "middle"},
+               button=[bind(op, target)], components=[localizer(key)])
+
+
+def window(name, children, card=(900, 1400), closed=True):
+    """A full-canvas panel at its closed place: a veil that takes the taps meant for the
+    room, and a card in the middle."""
+    return obj(name, size=CANVAS, pos=[CLOSED[name] if closed else 0, 0],
+               image={"tint": [0, 0, 0, 0.55]},
+               children=[obj(name + "Card", size=card, image={"picture": "shell/window_card.png"}, children=children)])
+
+
+def quit_window(controller):
+    return window("End1", [
+        text("QuitText", "quit", 60, [0, 120], [800, 200]),
+        button("QuitYes", "yes", [-200, -120], "Daiarogu.PushYes", controller, box=(340, 120)),
+        button("QuitNo", "no", [200, -120], "Daiarogu.PushNo", controller, box=(340, 120)),
+    ], card=(860, 560))
+
+
+def network_notice(name="NetworkWindow"):
+    """The no-connection notice with its blinking sign "on1"."""
+    return obj(name, size=[900, 120], pos=[0, 700], image={"tint": [0.1, 0.1, 0.1, 0.85], "raycast": False},
+               children=[obj("on1", size=[48, 48], pos=[-390, 0], image={"picture": "shell/on1.png", "raycast": False}),
+                         text("OfflineText", "offline", 40, [30, 0], [780, 100], color=LIGHT)])
+
+
+def music_source(volume):
+    return obj("Source_BGM", components=[{"type": "AudioSource", "fields": {
+        "clip": "audio/bgm.wav", "loop": True, "volume": volume}}])
+
+
+def splash():
+    return {"canvas": [
+        obj("Background", stretch=True, image={"picture": "shell/splash_bg.png"}),
+        text("Logo", "game", 100, [0, 220], [1000, 200], color=LIGHT),
+        text("Genre", "genre", 50, [0, 80], [1000, 100], color=[0.8, 0.8, 0.9, 1]),
+        obj("LoadBar", size=[700, 24], pos=[0, -400], image={"tint": [0.2, 0.2, 0.3, 1], "raycast": False},
+            components=[{"type": "FillImageScript", "fields": {"image": "Canvas/LoadBar/image"}}],
+            children=[obj("image", size=[700, 24], image={"tint": [0.55, 0.6, 1, 1], "fill": 0, "raycast": False})]),
+        obj("LoadIcon", size=[96, 96], pos=[0, -560], image={"picture": "shell/spinner.png", "raycast": False},
+            components=[{"type": "load_icon"}]),
+        obj("splashMove", components=[{"type": "splashMove"}]),
+    ]}
+
+
+def title():
+    c = "Canvas/TitleController"
+    return {"canvas": [
+        obj("Background", stretch=True, image={"picture": "shell/title_bg.png"}),
+        text("TitleLogo", "game", 96, [0, 540], [1000, 200], color=[1, 0.93, 0.8, 1]),
+        text("TitleGenre", "genre", 48, [0, 400], [1000, 90], color=[0.9, 0.85, 0.75, 1]),
+        button("NewGame", "new", [0, -160], "MovesTitleVesk.NewScene", c),
+        button("Continue", "continue", [0, -330], "MovesTitleVesk.LoadScene", c),
+        button("PrivacyPolicy", "privacy", [0, -700], "MovesTitleVesk.PrivacyPolicyPUSH", c, box=(520, 90), size=36),
+        network_notice(),
+        obj("NowLoading", stretch=True, image={"tint": [0, 0, 0, 0.7], "raycast": False}, children=[
+            text("NowLoadingText", "loading", 56, [0, 0], [900, 120], color=LIGHT),
+            obj("NowLoadingIcon", size=[96, 96], pos=[0, -140], image={"picture": "shell/spinner.png", "raycast": False},
+                components=[{"type": "load_icon"}]),
+        ]),
+        quit_window(c),
+        obj("TitleController", children=[music_source(0.7)], components=[
+            {"type": "MovesTitleVesk", "fields": {"NetworkWindow": "Canvas/NetworkWindow"}},
+            {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
+            {"type": "NowNetwork", "fields": {"interval": 0.5}},
+            {"type": "nowload", "fields": {"Del_time": 1.0}},
+            {"type": "BgmManagerVesk", "fields": {"Source_BGM": "Canvas/TitleController/Source_BGM"}},
+        ]),
+    ]}
+
+
+def room():
+    c = "Canvas/ShellControllers"
+    w = "MovesWindowVesk."
+    menu_rows = [("MenuSave", "save", w + "Save"), ("MenuShare", "share", "Share.GoShare"),
+                 ("MenuMusic", "music", "BgmManagerVesk.OpenBgmWindow"), ("MenuSNS", "follow", w + "SNSOpen"),
+                 ("MenuHint", "hints", w + "HintOpen"), ("MenuHowto", "howto", w + "OpenHowtoplay"),
+                 ("MenuTitle", "totitle", w + "TitleBackOpen"), ("MenuClose", "close", w + "MenuClose")]
+    menu = window("Menuwindow", [text("MenuTitleText", "menu", 64, [0, 600], [800, 120])] +
+                  [button(name, key, [0, 440 - 140 * i], op, c) for i, (name, key, op) in enumerate(menu_rows)] +
+                  [obj("seikou", size=[500, 90], pos=[0, -660], image={"tint": [0.2, 0.5, 0.2, 1], "raycast": False},
+                       label={"text": TEXTS["saved"][0], "size": 44, "color": LIGHT, "align": "center",
+                              "valign": "middle"},
+                       components=[localizer("saved")])])
+    sns = window("SNSwindow", [
+        text("SNSTitle", "follow", 64, [0, 560], [800, 120]),
+        obj("SNSTwitter", size=[480, 120], pos=[0, 300], image={"picture": "shell/button.png"},
+            label={"text": "Twitter", "size": 46, "color": LIGHT, "align": "center", "valign": "middle"},
+            button=[bind(w + "FollowTwitter", c)]),
+        obj("SNSFacebook", size=[480, 120], pos=[0, 150], image={"picture": "shell/button.png"},
+            label={"text": "Facebook", "size": 46, "color": LIGHT, "align": "center", "valign": "middle"},
+            button=[bind(w + "FollowFacebook", c)]),
+        obj("SNSYouTube", size=[480, 120], pos=[0, 0], image={"picture": "shell/button.png"},
+            label={"text": "YouTube", "size": 46, "color": LIGHT, "align": "center", "valign": "middle"},
+            button=[bind(w + "FollowYouTube", c)]),
+        button("SNSGames", "moregames", [0, -150], w + "GamesApp", c),
+        button("SNSClose", "close", [0, -450], w + "SNSClose", c),
+    ])
+    hints = window("HINTwindow", [
+        text("HintTitle", "hints", 64, [0, 560], [800, 120]),
+        text("HintText", "hinttext", 44, [0, 300], [780, 300]),
+        button("HintVideo", "hintvideo", [0, 40], w + "HintYoutube", c),
+        button("HintForum", "forum", [0, -110], w + "OnBBSgoto", c),
+        button("HintClose", "close", [0, -450], w + "HintClose", c),
+    ])
+    music = window("BgmWindow", [
+        text("BgmTitle", "music", 64, [0, 560], [800, 120]),
+        button("BgmOn", "on", [-200, 300], "BgmManagerVesk.BgmPlay", c, box=(340, 120)),
+        button("BgmOff", "off", [200, 300], "BgmManagerVesk.BgmStop", c, box=(340, 120)),
+        text("VolumeText", "volume", 44, [0, 120], [700, 80]),
+        obj("slider3", size=[700, 60], pos=[0, 20], image={"tint": [0.55, 0.45, 0.35, 1]},
+            slider={"value": 1, "min": 0, "max": 1, "on_value_changed": [bind("BgmManagerVesk.click_slider", c)]}),
+        button("BgmClose", "close", [0, -450], "BgmManagerVesk.CloseBgmWindow", c),
+    ])
+    titleback = window("TITLEBACKWINDOW", [
+        text("TitleBackText", "titleback", 48, [0, 120], [780, 260]),
+        button("TitleBackYes", "yes", [-200, -160], "TitleDaiarogu.PushYesBot", c, box=(340, 120)),
+        button("TitleBackNo", "no", [200, -160], w + "TitleBackClose", c, box=(340, 120)),
+    ], card=(860, 700))
+    howto = window("Howto", [
+        text("HowtoTitle", "howto", 64, [0, 560], [800, 120]),
+        text("HowtoText", "howtotext", 44, [0, 100], [780, 760], align="left", valign="top"),
+        button("HowtoClose", "close", [0, -520], w + "CloseHowtoplay", c),
+    ])
+    story = window("storywindow", [
+        text("StoryTitle", "story", 64, [0, 560], [800, 120]),
+        text("StoryText", "storytext", 48, [0, 100], [780, 760], align="left", valign="top",
+             extra_components=[{"type": "TextFader", "fields": {"CharFadeDuration": 0.05}}]),
+        button("StoryClose", "begin", [0, -520], w + "CloseStory", c),
+    ])
+    return {"canvas": [
+        obj("MenuButton", size=[180, 110], pos=[-110, -75], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
+            label={"text": TEXTS["menu"][0], "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
+            button=[bind(w + "MenuOpen", c)], components=[localizer("menu")]),
+        network_notice(),
+        menu, sns, hints, music, titleback, howto, story,
+        quit_window(c),
+        obj("ShellControllers", children=[music_source(0.8)], components=[
+            {"type": "MovesWindowVesk", "fields": {
+                "storywindow": "Canvas/storywindow", "seikou": "Canvas/Menuwindow/MenuwindowCard/seikou",
+                "Howto": "Canvas/Howto", "Menuwindow": "Canvas/Menuwindow", "NetworkWindow": "Canvas/NetworkWindow",
+                "SNSwindow": "Canvas/SNSwindow", "HINTwindow": "Canvas/HINTwindow",
+                "TITLEBACKWINDOW": "Canvas/TITLEBACKWINDOW"}},
+            {"type": "BgmManagerVesk", "fields": {"BgmWindow": "Canvas/BgmWindow",
+                                                  "Source_BGM": "Canvas/ShellControllers/Source_BGM",
+                                                  "slider3": "Canvas/BgmWindow/BgmWindowCard/slider3"}},
+            {"type": "Share", "fields": {"Menuwindow": "Canvas/Menuwindow"}},
+            {"type": "TitleDaiarogu", "fields": {"Title1": "Canvas/TITLEBACKWINDOW"}},
+            {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
+            {"type": "NowNetwork", "fields": {"interval": 0.5}},
+        ]),
+    ]}
+
+
+def ending():
+    c = "Canvas/ShellControllers"
+    return {"canvas": [
+        quit_window(c),
+        obj("ShellControllers", components=[{"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}}]),
+    ]}
 
 
 def build(scene):
     if scene == "splash":
-        return {"canvas": [obj("Background", stretch=True, image={"tint": [1, 1, 1, 1]}),
-                           obj("Logo", size=[800, 200], label={"text": "escape room", "size": 90, "align": "center",
-                                                               "valign": "middle"})]}
+        return splash()
+    if scene == "vesktitle":
+        return title()
+    if scene == "veskroom1":
+        return room()
+    if scene.startswith("veskending"):
+        return ending()
     return {}
