@@ -41,8 +41,8 @@ std::vector<std::filesystem::path> default_font_files(const std::filesystem::pat
   std::sort(own.begin(), own.end());
   out = own;
   for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                         "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                         "/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSansCJK-Regular.ttc",
                         "/system/fonts/DroidSansFallback.ttf"})
     if (std::filesystem::is_regular_file(f, ec)) out.emplace_back(f);

@@ -1,0 +1,167 @@
+// What a fixture scene looks like in the window: bars, tints, clipping, CJK glyphs,
+// letter fades, placeholders for broken pictures.
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "platform/sdl/text.h"
+#include "tests/platform/sdl/sdl_fixture.h"
+
+namespace sdl_test {
+namespace {
+
+// 600 x 800 fits the canvas at 800 / 1920 with bars 75 pixels wide left and right.
+constexpr int kW = 600, kH = 800;
+constexpr float kScale = 800.0f / 1920.0f;
+constexpr float kBar = 75;
+int px(float canvas_x) { return static_cast<int>(kBar + canvas_x * kScale); }
+int py(float canvas_y) { return static_cast<int>(canvas_y * kScale); }
+
+const Pixel kBackground{51, 51, 102};
+
+const char* kScene = R"({"objects": [
+  {"name": "Canvas", "stretch": true, "children": [
+    {"name": "Background", "stretch": true, "image": {"tint": [0.2, 0.2, 0.4, 1]}},
+    {"name": "Orange", "size": [400, 400], "pos": [-200, 400], "image": {"picture": "white.png", "tint": [1, 0.5, 0, 1]}},
+    {"name": "HalfRed", "size": [200, 200], "pos": [300, 400], "image": {"picture": "red.png", "tint": [1, 1, 1, 0.5]}},
+    {"name": "Mask", "size": [400, 200], "pos": [0, -200], "clip": true, "children": [
+      {"name": "Wide", "size": [1000, 200], "label": {"text": "MMMMMM", "size": 160, "color": [1, 1, 1, 1],
+                                                     "align": "center", "valign": "middle"}}]},
+    {"name": "Ri", "size": [300, 300], "pos": [-300, -650], "label": {"text": "日", "size": 200, "color": [1, 1, 1, 1]}},
+    {"name": "Hon", "size": [300, 300], "pos": [0, -650], "label": {"text": "본", "size": 200, "color": [1, 1, 1, 1]}},
+    {"name": "Tofu", "size": [300, 300], "pos": [300, -650], "label": {"text": "\ue000", "size": 200, "color": [1, 1, 1, 1]}},
+    {"name": "Fade", "size": [1000, 150], "pos": [0, -350], "label": {"text": "HHHHHHHH", "size": 100, "color": [1, 1, 1, 1]}},
+    {"name": "Missing", "size": [200, 200], "pos": [-300, 0], "image": {"picture": "nowhere.png"}},
+    {"name": "Broken", "size": [200, 200], "pos": [300, 0], "image": {"picture": "broken.png"}}
+  ]}]})";
+
+class DrawingTest : public SdlTest {
+ protected:
+  void SetUp() override {
+    write_picture(art() / "white.png", 64, 64, 255, 255, 255);
+    write_picture(art() / "red.png", 64, 64, 255, 0, 0);
+    content_.file("art/broken.png", "this is not a picture");
+    content_.scene("fixture", kScene);
+    platform_ = open(kW, kH);
+    ASSERT_TRUE(platform_);
+    engine_ = std::make_unique<engine::Engine>(*platform_, content_.path());
+    ASSERT_EQ(engine_->load_scene_now("fixture"), "");
+  }
+  platform::RgbImage shot() {
+    engine_->frame();
+    auto image = platform_->capture_screen();
+    EXPECT_TRUE(image);
+    return image ? *image : platform::RgbImage{};
+  }
+  // Bright pixels in a rectangle of the screenshot, row by row ('#' or '.').
+  static std::string ink(const platform::RgbImage& image, int x0, int y0, int x1, int y1) {
+    std::string out;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) out += pixel_at(image, x, y).r > 160 ? '#' : '.';
+    return out;
+  }
+  static long count(const std::string& s) { return std::count(s.begin(), s.end(), '#'); }
+
+  std::unique_ptr<platform::sdl::SdlPlatform> platform_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(DrawingTest, ColoursLandWhereTheSceneSays) {
+  auto image = shot();
+  ASSERT_EQ(image.width, kW);
+  ASSERT_EQ(image.height, kH);
+  struct Case {
+    const char* what;
+    int x, y;
+    Pixel want;
+  };
+  const Case cases[] = {
+      {"left bar", 10, 400, {0, 0, 0}},
+      {"right bar", kW - 10, 400, {0, 0, 0}},
+      {"first canvas column", px(2), 400, kBackground},
+      {"tinted sprite", px(340), py(560), {255, 128, 0}},
+      {"half transparent sprite", px(840), py(560), {153, 25, 51}},
+      {"beside the sprites", px(540), py(300), kBackground},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(near(pixel_at(image, c.x, c.y), c.want)) << c.what << ": " << pixel_at(image, c.x, c.y);
+}
+
+TEST_F(DrawingTest, TextIsCutAtItsMask) {
+  auto image = shot();
+  // The label spans canvas x 40..1040; its mask 340..740 (y 1060..1260).
+  std::string inside = ink(image, px(345), py(1070), px(735), py(1250));
+  std::string left = ink(image, px(60), py(1070), px(330), py(1250));
+  std::string right = ink(image, px(750), py(1070), px(1020), py(1250));
+  EXPECT_GT(count(inside), 100);
+  EXPECT_EQ(count(left), 0);
+  EXPECT_EQ(count(right), 0);
+  EXPECT_TRUE(near(pixel_at(image, px(200), py(1160)), kBackground));
+}
+
+TEST_F(DrawingTest, CjkLettersAreGlyphsNotBoxes) {
+  platform::sdl::TextRenderer chain(nullptr, platform::sdl::default_font_files(content_.path()), nullptr);
+  ASSERT_TRUE(chain.has_fonts());
+  EXPECT_NE(chain.font_for(U'日'), chain.font_for(U'A')) << "the Latin font has no CJK: another font must draw it";
+  EXPECT_NE(chain.font_for(U'본'), chain.font_for(U'A'));
+
+  auto image = shot();
+  // Boxes around the three labels' first letters (the labels' tops are at canvas y 1460).
+  auto letter = [&](float left) { return ink(image, px(left), py(1465), px(left) + 80, py(1465) + 90); };
+  std::string ri = letter(90), hon = letter(390), tofu = letter(690);
+  EXPECT_GT(count(ri), 200);
+  EXPECT_GT(count(hon), 200);
+  EXPECT_NE(ri, hon) << "two different letters drew the same shape";
+  EXPECT_NE(ri, tofu);
+  EXPECT_NE(hon, tofu);
+}
+
+TEST_F(DrawingTest, LetterFadeDrawsOnlyTheVisibleLettersAtTheirAlpha) {
+  engine::Object* fade = engine_->find("Fade");
+  ASSERT_TRUE(fade && fade->label);
+  // Label box: canvas x 40..1040, y 1235..1385; eight letters of about 77 canvas units
+  // (the third from x 194 to 271).
+  auto half = [&](const platform::RgbImage& im, bool left) {
+    return left ? ink(im, px(40), py(1240), px(190), py(1380)) : ink(im, px(200), py(1240), px(1040), py(1380));
+  };
+  auto all = shot();
+  EXPECT_GT(count(half(all, true)), 50);
+  EXPECT_GT(count(half(all, false)), 50);
+
+  fade->label->visible_letters = 2;
+  auto two = shot();
+  EXPECT_EQ(half(two, true), half(all, true));
+  EXPECT_EQ(count(half(two, false)), 0);
+
+  fade->label->visible_letters = -1;
+  fade->label->letter_alpha = {1, 1, 0.5f, 0, 0, 0, 0, 0};
+  auto faded = shot();
+  int brightest_third = 0;
+  for (int y = py(1240); y < py(1380); ++y)
+    for (int x = px(200); x < px(265); ++x) brightest_third = std::max(brightest_third, pixel_at(faded, x, y).r);
+  EXPECT_NEAR(brightest_third, (255 + kBackground.r) / 2, 20) << "the third letter at half alpha";
+  EXPECT_EQ(count(ink(faded, px(280), py(1240), px(1040), py(1380))), 0);
+}
+
+TEST_F(DrawingTest, MissingAndBrokenPicturesDrawThePlaceholderAndLogOnce) {
+  auto image = shot();
+  shot();
+  shot();
+  for (float cx : {240.0f, 840.0f}) {
+    // The placeholder: magenta and black squares, nothing of the background.
+    Pixel a = pixel_at(image, px(cx - 50), py(910)), b = pixel_at(image, px(cx + 50), py(910));
+    EXPECT_TRUE(near(a, {255, 0, 255}) || near(a, {0, 0, 0})) << a;
+    EXPECT_TRUE(near(b, {255, 0, 255}) || near(b, {0, 0, 0})) << b;
+    EXPECT_FALSE(near(a, b)) << "one square of each colour";
+  }
+  auto lines = platform_->recorder().all("log");
+  int missing = 0, broken = 0;
+  for (const auto& l : lines) {
+    std::string s = l.get<std::string>();
+    missing += s.find("nowhere.png") != std::string::npos;
+    broken += s.find("broken.png") != std::string::npos;
+  }
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(broken, 1);
+}
+
+}  // namespace
+}  // namespace sdl_test

@@ -1,0 +1,40 @@
+// A window platform on SDL's offscreen driver (or the display the environment names),
+// silent audio, and a content folder of pictures made by the test.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_platform.h"
+#include "tests/support/test_game.h"
+
+namespace sdl_test {
+
+struct Pixel {
+  int r, g, b;
+  bool operator==(const Pixel&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Pixel& p);
+
+Pixel pixel_at(const platform::RgbImage& image, int x, int y);
+bool near(const Pixel& a, const Pixel& b, int tolerance = 12);
+
+// A PNG of one colour (with alpha when `a` < 255), written with SDL_image.
+void write_picture(const std::filesystem::path& file, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                   std::uint8_t a = 255);
+
+class SdlTest : public ::testing::Test {
+ protected:
+  SdlTest();
+  // A platform over `content_` with a window of w x h.
+  std::unique_ptr<platform::sdl::SdlPlatform> open(int w, int h, platform::sdl::SdlOptions options = {});
+  std::filesystem::path art() const { return content_.path() / "art"; }
+
+  testing_support::FixtureContent content_;
+  testing_support::TempDir data_;
+};
+
+}  // namespace sdl_test
