@@ -1,0 +1,66 @@
+// The close-up viewer's operations and the props that progress removes.
+#include "game/items/close_ups.h"
+
+#include <iterator>
+#include <string>
+
+#include "game/items/mirrors_table.h"
+#include "game/items/open_table.h"
+#include "game/items/pages.h"
+#include "game/state/flag_stores.h"
+
+namespace game {
+
+void MoveAboutItemsVesk::show_page(int slot) {
+  if (PanelItems) PanelItems->local_position = {items::page_x(slot), 0, 0};
+}
+
+void MoveAboutItemsVesk::show_view(int view) {
+  engine().log_error("MoveAboutItemsVesk: an open row asked for view " + std::to_string(view));
+}
+void MoveAboutItemsVesk::hide_frame(int slot) {
+  engine().log_error("MoveAboutItemsVesk: an open row asked to hide frame " + std::to_string(slot));
+}
+void MoveAboutItemsVesk::schedule(const char* op, float) {
+  engine().log_error(std::string("MoveAboutItemsVesk: an open row asked to schedule ") + op);
+}
+
+void MoveAboutItemsVesk::describe(engine::TypeBuilder<MoveAboutItemsVesk>& t) {
+  t.field("PanelItems", &MoveAboutItemsVesk::PanelItems);
+  for (const rules::Rule& r : items::kOpenRules)
+    t.op(r.name, [&r](MoveAboutItemsVesk& m) { rules::run_rule(r, m); });
+  for (int k = 0; k < static_cast<int>(items::kPages.size()); ++k)
+    t.op(std::string(items::kPages[static_cast<size_t>(k)]), [k](MoveAboutItemsVesk& m) { m.show_page(k); });
+}
+
+namespace {
+using Prop = engine::Object* ImageDelVesk::*;
+constexpr Prop kProps[items::kPropCount] = {&ImageDelVesk::Kesi1, &ImageDelVesk::Kesi2, &ImageDelVesk::Kesi3,
+                                            &ImageDelVesk::Kesi4, &ImageDelVesk::Kesi5, &ImageDelVesk::Kesi6,
+                                            &ImageDelVesk::Kesi7, &ImageDelVesk::Kesi8};
+constexpr int kSteps = static_cast<int>(std::size(items::kPropSteps));
+}  // namespace
+
+void ImageDelVesk::prop_step(int row) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  const items::PropStep& step = items::kPropSteps[row];
+  if (!store->flags[step.flag]) return;
+  for (int n : step.props)
+    if (engine::Object* prop = this->*kProps[n - 1]) prop->set_active(false);
+}
+
+void ImageDelVesk::update() {
+  for (int row = 0; row < kSteps; ++row) prop_step(row);
+}
+
+void ImageDelVesk::describe(engine::TypeBuilder<ImageDelVesk>& t) {
+  for (int n = 1; n <= items::kPropCount; ++n) t.field("Kesi" + std::to_string(n), kProps[n - 1]);
+  for (int row = 0; row < kSteps; ++row)
+    t.op(items::kPropSteps[row].step, [row](ImageDelVesk& c) { c.prop_step(row); });
+}
+
+ENGINE_COMPONENT(MoveAboutItemsVesk);
+ENGINE_COMPONENT(ImageDelVesk);
+
+}  // namespace game

@@ -1,0 +1,142 @@
+// The inventory bar's taps and its per-frame pictures.
+#include "game/items/item_bar.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "game/items/mirrors_table.h"
+#include "game/items/pages.h"
+#include "game/state/audio_manager.h"
+#include "game/state/flag_stores.h"
+
+namespace game {
+
+namespace {
+
+using Field = engine::Object* ItemWakuVesk::*;
+constexpr Field kFrames[10] = {&ItemWakuVesk::Waku1, &ItemWakuVesk::Waku2, &ItemWakuVesk::Waku3, &ItemWakuVesk::Waku4,
+                               &ItemWakuVesk::Waku5, &ItemWakuVesk::Waku6, &ItemWakuVesk::Waku7, &ItemWakuVesk::Waku8,
+                               &ItemWakuVesk::Waku9, &ItemWakuVesk::Waku10};
+
+using Icon = engine::Object* IconShowDelVesk::*;
+constexpr Icon kIcons[10] = {&IconShowDelVesk::Item1, &IconShowDelVesk::Item2, &IconShowDelVesk::Item3,
+                             &IconShowDelVesk::Item4, &IconShowDelVesk::Item5, &IconShowDelVesk::Item6,
+                             &IconShowDelVesk::Item7, &IconShowDelVesk::Item8, &IconShowDelVesk::Item9,
+                             &IconShowDelVesk::Item10};
+
+std::string two_digits(int n) {
+  char s[4];
+  std::snprintf(s, sizeof s, "%02d", n);
+  return s;
+}
+
+void show(engine::Object* o, bool shown) {
+  if (o) o->set_active(shown);
+}
+
+}  // namespace
+
+engine::Object* ItemWakuVesk::frame(int n) const { return this->*kFrames[n - 1]; }
+
+void ItemWakuVesk::awake() {
+  for (int n = 1; n <= 10; ++n) show(frame(n), false);
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  for (int n = 1; n <= 10; ++n) store->flags.set(select_item(n), false);
+}
+
+void ItemWakuVesk::tap_slot(int n) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  auto& f = store->flags;
+  if (!f[select_item(n)] && f[have_item(n)] && !f[used_item(n)]) {
+    play_se(8);
+    select(n);
+  } else if (f[select_item(n)] && f[have_item(n)] && !f[used_item(n)]) {
+    play_se(8);
+    deselect(n);
+  }
+}
+
+void ItemWakuVesk::select(int n) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  for (int i = 1; i <= 10; ++i) store->flags.set(select_item(i), i == n);
+  for (int i = 1; i <= 10; ++i) show(frame(i), i == n);
+}
+
+void ItemWakuVesk::deselect(int n) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  store->flags.set(select_item(n), false);
+  show(frame(n), false);
+}
+
+void ItemWakuVesk::ITEM_CLOSE() {
+  play_se(8);
+  if (PanelItems) PanelItems->local_position = {items::kClosedX, 0, 0};
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  for (int n = 1; n <= 10; ++n) store->flags.set(select_item(n), false);
+  for (int n = 1; n <= 10; ++n) show(frame(n), false);
+}
+
+void ItemWakuVesk::describe(engine::TypeBuilder<ItemWakuVesk>& t) {
+  for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
+  t.field("PanelItems", &ItemWakuVesk::PanelItems);
+  for (int n = 1; n <= 10; ++n) t.op("ITEM" + two_digits(n) + "waku", [n](ItemWakuVesk& w) { w.tap_slot(n); });
+  t.op("ITEM_CLOSE", &ItemWakuVesk::ITEM_CLOSE);
+}
+
+void IconShowDelVesk::icon_step(int n) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  show(this->*kIcons[n - 1], store->flags[have_item(n)] && !store->flags[used_item(n)]);
+}
+
+void IconShowDelVesk::update() {
+  for (int n = 1; n <= 10; ++n) icon_step(n);
+}
+
+void IconShowDelVesk::describe(engine::TypeBuilder<IconShowDelVesk>& t) {
+  for (int n = 1; n <= 10; ++n) t.field("Item" + std::to_string(n), kIcons[n - 1]);
+  for (int n = 1; n <= 10; ++n)
+    t.op("Icon" + std::to_string(n) + "SD", [n](IconShowDelVesk& c) { c.icon_step(n); });
+}
+
+namespace {
+using Overlay = engine::Object* ItemIconVesk::*;
+constexpr Overlay kOverlays[] = {&ItemIconVesk::Icon1_1, &ItemIconVesk::Icon5_1, &ItemIconVesk::Icon8_1,
+                                 &ItemIconVesk::Icon9_1};
+static_assert(std::size(kOverlays) == std::size(items::kOverlaySteps));
+}  // namespace
+
+void ItemIconVesk::overlay_step(int row) {
+  auto* store = veskFlagManager::Instance();
+  if (!store) return;
+  const items::OverlayStep& step = items::kOverlaySteps[row];
+  engine::Object* picture = this->*kOverlays[row];
+  if (!picture) return;
+  bool all_set = true;
+  for (Flag f : step.flags) all_set = all_set && store->flags[f];
+  if (step.rule == items::Overlay::ShownWhileClear) picture->set_active(!all_set);
+  else if (all_set) picture->set_active(false);
+}
+
+void ItemIconVesk::update() {
+  for (int row = 0; row < static_cast<int>(std::size(items::kOverlaySteps)); ++row) overlay_step(row);
+}
+
+void ItemIconVesk::describe(engine::TypeBuilder<ItemIconVesk>& t) {
+  for (int row = 0; row < static_cast<int>(std::size(items::kOverlaySteps)); ++row) {
+    t.field(items::kOverlaySteps[row].picture, kOverlays[row]);
+    t.op(items::kOverlaySteps[row].step, [row](ItemIconVesk& c) { c.overlay_step(row); });
+  }
+}
+
+ENGINE_COMPONENT(ItemWakuVesk);
+ENGINE_COMPONENT(IconShowDelVesk);
+ENGINE_COMPONENT(ItemIconVesk);
+
+}  // namespace game

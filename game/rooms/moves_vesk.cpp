@@ -1,0 +1,74 @@
+// The room controller's operations; the rule rows come from the navigation and item tables.
+#include "game/rooms/moves_vesk.h"
+
+#include "game/items/actions_table.h"
+#include "game/items/pages.h"
+#include "game/rooms/navigation_table.h"
+#include "game/rooms/views.h"
+#include "game/state/audio_manager.h"
+#include "game/state/fade_manager.h"
+#include "game/state/persistence.h"
+
+namespace game {
+
+void MovesVesk::show_view(int view) {
+  if (PanelRooms) PanelRooms->local_position = {rooms::view_x(view), 0, 0};
+}
+
+void MovesVesk::show_page(int slot) {
+  if (PanelItems) PanelItems->local_position = {items::page_x(slot), 0, 0};
+}
+
+namespace {
+using Frame = engine::Object* MovesVesk::*;
+constexpr Frame kFrames[10] = {&MovesVesk::Waku1, &MovesVesk::Waku2, &MovesVesk::Waku3, &MovesVesk::Waku4,
+                               &MovesVesk::Waku5, &MovesVesk::Waku6, &MovesVesk::Waku7, &MovesVesk::Waku8,
+                               &MovesVesk::Waku9, &MovesVesk::Waku10};
+}  // namespace
+
+void MovesVesk::hide_frame(int slot) {
+  if (slot < 1 || slot > 10) return;
+  if (engine::Object* frame = this->*kFrames[slot - 1]) frame->set_active(false);
+}
+
+void MovesVesk::schedule(const char* op, float seconds) { invoke(op, seconds); }
+
+void MovesVesk::MizuPlay() {
+  if (MIZU1 && MIZU1->alive()) MIZU1->Play();
+}
+
+void MovesVesk::MizuStop() {
+  if (MIZU1 && MIZU1->alive()) MIZU1->Stop();
+}
+
+void MovesVesk::Save() { save_progress(engine().prefs()); }
+
+void MovesVesk::ending(int sound, const char* scene) {
+  if (sound >= 0) play_se(sound);
+  load_level(scene, 3.0f);
+  destroy_self();
+}
+
+void MovesVesk::GameEnding1() { ending(15, "veskending1"); }
+void MovesVesk::GameEnding2() { ending(-1, "veskending2"); }
+void MovesVesk::GameEnding3() { ending(18, "veskending3"); }
+
+void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
+  t.field("PanelRooms", &MovesVesk::PanelRooms).field("PanelItems", &MovesVesk::PanelItems);
+  for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
+  t.field("MIZU1", &MovesVesk::MIZU1);
+
+  for (int n = 1; n <= rooms::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });
+  for (int k = 0; k < static_cast<int>(items::kPages.size()); ++k)
+    t.op(std::string(items::kPages[static_cast<size_t>(k)]), [k](MovesVesk& m) { m.show_page(k); });
+  for (const rules::Rule& r : navigation::kMovementRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
+  for (const rules::Rule& r : items::kItemRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
+
+  t.op("MizuPlay", &MovesVesk::MizuPlay).op("MizuStop", &MovesVesk::MizuStop).op("Save", &MovesVesk::Save);
+  t.op("GameEnding1", &MovesVesk::GameEnding1).op("GameEnding2", &MovesVesk::GameEnding2);
+  t.op("GameEnding3", &MovesVesk::GameEnding3);
+}
+
+ENGINE_COMPONENT(MovesVesk);
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The room controller: the view strip, the close-up strip's page operations, the
+// movement actions, the pickups and uses, the water sound, saving and the endings.
+#pragma once
+
+#include <string>
+
+#include "engine/builtin_components.h"
+#include "engine/engine.h"
+#include "game/rooms/rules.h"
+
+namespace game {
+
+class MovesVesk : public engine::Component, public rules::Host {
+ public:
+  engine::Object* PanelRooms = nullptr;  // the view strip
+  engine::Object* PanelItems = nullptr;  // the close-up strip
+  // The selection frames of the bar's ten slots.
+  engine::Object *Waku1 = nullptr, *Waku2 = nullptr, *Waku3 = nullptr, *Waku4 = nullptr, *Waku5 = nullptr;
+  engine::Object *Waku6 = nullptr, *Waku7 = nullptr, *Waku8 = nullptr, *Waku9 = nullptr, *Waku10 = nullptr;
+  engine::AudioSource* MIZU1 = nullptr;    // the water sound
+
+  // STAGE001 .. STAGE210.
+  void show_view(int view) override;
+  // ITEM1_1 .. ITEM10_12 by slot.
+  void show_page(int slot) override;
+  void hide_frame(int slot) override;
+  void schedule(const char* op, float seconds) override;
+
+  void MizuPlay();
+  void MizuStop();
+  void Save();
+  // The endings: sound, the switch to the ending's scene, and this controller removed
+  // at once so that no room action answers during the fade.
+  void GameEnding1();
+  void GameEnding2();
+  void GameEnding3();
+
+  static void describe(engine::TypeBuilder<MovesVesk>& t);
+
+ private:
+  void ending(int sound, const char* scene);
+};
+
+}  // namespace game
