@@ -70,7 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExpectLog", "call veskAudioManager.PlaySE 40\nexpect log no sound effect 40\n", 0, "", ""},
         Case{"CommentsAndBlankLines", "# a comment\n\n   \nstate # trailing\n", 0, "\"scene\":\"fixture\"", ""},
         Case{"OnlineNoRunsNoFrame", "online no\nonline yes\nstate\n", 0, "\"time\":0.0", ""},
-        Case{"ScreenshotHeadlessSaysItCannot", "screenshot /tmp/never.png\nstate\n", 0, "\"scene\"", "cannot"},
         Case{"QuitEndsTheScript", "quit\nexpect flag 1 1\n", 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FlagOutsideTheStore", "set flag 256 1\n", 1, "", "error: line 1: progress flag 256 is outside the store"},
         Case{"UnknownOperation", "call veskFlagManager.Explode\n", 1, "", "error: line 1: unknown operation veskFlagManager.Explode"},
         Case{"UnknownType", "call Nobody.Home\n", 1, "", "error: line 1: unknown component type \"Nobody\""},
-        Case{"NoLiveInstance", "call GdManager.ResetFlags\ncall MovesVesk.Save\n", 1, "", "error: line 2: unknown component type"},
+        Case{"NoLiveInstance", "call GdManager.ResetFlags\ncall Se_go2Vesk.Sego2\n", 1, "", "error: line 2: no live Se_go2Vesk in the loaded scenes"},
         Case{"ArgumentDoesNotFit", "call veskAudioManager.PlaySE 1.5\n", 1, "", "needs a whole number"},
         Case{"MissingArgument", "call veskAudioManager.PlaySE\n", 1, "", "needs a number"},
         Case{"MissingObject", "tap Nowhere\n", 1, "", "error: line 1: no object \"Nowhere\""},
@@ -118,8 +117,10 @@ TEST_P(CommandLine, MistakesExitTwoAndTouchNothingStored) {
   std::istringstream in("set flag 1 0\n");
   std::ostringstream out, err;
   EXPECT_EQ(app::run(args, in, out, err), 2);
-  EXPECT_NE(err.str().find(GetParam().err), std::string::npos) << err.str();
-  EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n') >= 1, true);
+  // The first line names what is wrong (a usage summary may follow).
+  std::string text_err = err.str();
+  std::string first = text_err.substr(0, text_err.find('\n'));
+  EXPECT_NE(first.find(GetParam().err), std::string::npos) << text_err;
   std::ifstream kept(data.path() / "prefs.json");
   std::string text((std::istreambuf_iterator<char>(kept)), {});
   EXPECT_EQ(text, "{\"veskflag001\": 1}");
@@ -139,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--headless", "--data-dir", "DATA", "--content", FIXTURES_DIR "/content", "--start-scene", "nowhere", "--script", "-"},
                 "no such scene file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Console, ScreenshotWritesTheDrawnFrameAsPng) {
+  TempDir out;
+  auto file = out.path() / "shot.png";
+  RunResult r = run_script("frames 1\nscreenshot " + file.string() + "\n");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::ifstream png(file, std::ios::binary);
+  char sig[8] = {};
+  png.read(sig, 8);
+  EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
 
 TEST(Console, TheBinaryPlaysAScriptFromStdin) {
   TempDir data;
