@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class AdLayer;
+
 struct RectPx {
   float x = 0, y = 0, w = 0, h = 0;
 };
@@ -83,6 +85,9 @@ class Platform {
 
   // The system share sheet, when the platform has one.
   virtual ShareSheet* share_sheet() { return nullptr; }
+
+  // The ad services, when the platform has them (platform/ads/ad_layer.h).
+  virtual AdLayer* ad_layer() { return nullptr; }
 
   // Outputs recorded for the console and tests (sounds, links, log lines, ...).
   virtual Recorder* recorder_if_any() { return nullptr; }

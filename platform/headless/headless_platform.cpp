@@ -7,6 +7,8 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : options_(std::move(options)), software_frame_(options_.picture_dir) {}
 
 std::vector<Event> HeadlessPlatform::poll_events() {
+  // Ad events reach the game on the frame loop, before this frame's input.
+  ads_.poll();
   std::vector<Event> out(pending_.begin(), pending_.end());
   pending_.clear();
   return out;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/ads/recording_ad_layer.h"
 #include "platform/automation.h"
 #include "platform/headless/share_sheet.h"
 #include "platform/headless/software_frame.h"
@@ -63,6 +64,8 @@ class HeadlessPlatform : public Platform, public Automation {
   void open_url(const std::string& url) override { recorder_.add("urls", url); }
   void log(LogLevel level, const std::string& line) override;
   Recorder* recorder_if_any() override { return &recorder_; }
+  AdLayer* ad_layer() override { return &ads_; }
+  RecordingAdLayer& ads() { return ads_; }
   ShareSheet* share_sheet() override { return &share_sheet_; }
   void request_quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
@@ -71,6 +74,7 @@ class HeadlessPlatform : public Platform, public Automation {
   HeadlessOptions options_;
   std::deque<Event> pending_;
   Recorder recorder_;
+  RecordingAdLayer ads_{&recorder_, [this] { return options_.screen.dpi_scale; }};
   HeadlessShareSheet share_sheet_{recorder_};
   SoftwareFrame software_frame_;
   MusicState music_;

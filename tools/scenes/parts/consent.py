@@ -1,0 +1,103 @@
+"""The consent scene "gdpr": the country picker, the consent dialog, the quit
+confirmation and the hand-over notice."""
+from common import bind, obj
+
+WHITE = [1, 1, 1, 1]
+INK = [0.1, 0.1, 0.15, 1]
+ROWS = 10  # DropdownPopup.kRows
+SYSTEM = "Canvas/gdprSystem"
+
+
+def text(s, size=48, color=WHITE, align="center"):
+    return {"text": s, "size": size, "color": color, "align": align, "valign": "middle"}
+
+
+def button(name, caption, op, pos, size=(600, 130), tint=(0.95, 0.78, 0.2, 1)):
+    return obj(name, size=size, pos=pos, image={"tint": list(tint)},
+               button=[bind(op, SYSTEM)], children=[obj("Text", stretch=True, label=text(caption, 48, INK))])
+
+
+def picker():
+    """The drop-down: its caption shows the selected entry (KUNI holds its text)."""
+    return obj("CountryList", size=[860, 120], pos=[0, 120], image={"tint": WHITE}, dropdown={},
+               button=[bind("DropdownPopup.Open", "Canvas/CountryPicker")],
+               children=[
+                   obj("CaptionFlag", size=[120, 80], pos=[-340, 0], image={"raycast": False}),
+                   obj("KUNI", size=[560, 100], pos=[10, 0], label=text("", 46, INK, "left"),
+                       components=[{"type": "DropdownCaption", "fields": {
+                           "dropdown": "Canvas/CountryList", "picture": "Canvas/CountryList/CaptionFlag"}}]),
+                   obj("Arrow", size=[80, 100], pos=[380, 0], label=text("v", 54, INK)),
+               ])
+
+
+def pick_list():
+    """The open list: a page of entries, with paging."""
+    rows = [obj("Row%d" % r, size=[860, 110], pos=[0, 560 - 120 * r], image={"tint": [0.96, 0.96, 0.98, 1]},
+                button=[bind("DropdownPopup.Pick%d" % r, "Canvas/CountryPicker")],
+                children=[obj("Picture", size=[110, 74], pos=[-360, 0], image={"raycast": False}),
+                          obj("Text", size=[660, 100], pos=[80, 0], label=text("", 42, INK, "left"))])
+            for r in range(ROWS)]
+    paging = [
+        obj("PageUp", size=[260, 110], pos=[-300, -680], image={"tint": [0.8, 0.85, 0.95, 1]},
+            button=[bind("DropdownPopup.PageUp", "Canvas/CountryPicker")],
+            children=[obj("Text", stretch=True, label=text("Up", 44, INK))]),
+        obj("PageDown", size=[260, 110], pos=[0, -680], image={"tint": [0.8, 0.85, 0.95, 1]},
+            button=[bind("DropdownPopup.PageDown", "Canvas/CountryPicker")],
+            children=[obj("Text", stretch=True, label=text("Down", 44, INK))]),
+        obj("Close", size=[260, 110], pos=[300, -680], image={"tint": [0.95, 0.7, 0.7, 1]},
+            button=[bind("DropdownPopup.Close", "Canvas/CountryPicker")],
+            children=[obj("Text", stretch=True, label=text("Close", 44, INK))]),
+    ]
+    return obj("CountryPicker", stretch=True,
+               components=[{"type": "DropdownPopup", "fields": {
+                   "dropdown": "Canvas/CountryList", "List": "Canvas/CountryPicker/List"}}],
+               children=[obj("List", stretch=True, image={"tint": [0, 0, 0, 0.8]}, children=rows + paging)])
+
+
+def consent_dialog():
+    return obj("GDAD", active=False, stretch=True, image={"tint": [0, 0, 0, 0.7]}, children=[
+        obj("Card", size=[900, 1000], pos=[0, 60], image={"picture": "ads/consent_dialog.png"}),
+        obj("Text", size=[800, 420], pos=[0, 140], label=text(
+            "This game is free thanks to ads.\nMay we show you ads that are\nnot based on your interests?", 44)),
+        button("YesButton", "Accept", "gdprSystem.YesButton", [0, -200]),
+        button("NoButton", "Decline", "gdprSystem.NoButton", [0, -360], tint=(0.8, 0.8, 0.85, 1)),
+    ])
+
+
+def quit_dialog():
+    return obj("APPEND", active=False, stretch=True, image={"tint": [0, 0, 0, 0.6]}, children=[
+        obj("Card", size=[900, 640], pos=[0, 0], image={"picture": "ads/quit_dialog.png"}),
+        obj("Text", size=[800, 200], pos=[0, 90], label=text("Without ads the game cannot run.\nQuit the game?", 44)),
+        button("AppYes", "Quit", "gdprSystem.AppYes", [-220, -160], size=(380, 130)),
+        button("AppNo", "Back", "gdprSystem.AppNo", [220, -160], size=(380, 130), tint=(0.8, 0.8, 0.85, 1)),
+    ])
+
+
+def handover():
+    return obj("TANK", active=False, stretch=True, image={"picture": "ads/handover.png"},
+               children=[obj("Text", size=[900, 200], pos=[0, -200], label=text("Thank you. The game starts.", 50))])
+
+
+def build(scene):
+    if scene != "gdpr":
+        return {}
+    return {"canvas": [
+        obj("Background", stretch=True, image={"picture": "ads/consent_bg.png"}),
+        # Before the picker: the list is filled before its caption first reads it.
+        obj("Example", components=[{"type": "Example", "fields": {
+            "Flag": "Canvas/Flag", "CountryName": "Canvas/CountryName", "CountryList": "Canvas/CountryList"}}]),
+        obj("Heading", size=[960, 140], pos=[0, 600], label=text("Please choose your country", 56)),
+        obj("Flag", size=[300, 200], pos=[0, 420], image={"raycast": False}),
+        obj("CountryName", size=[960, 100], pos=[0, 260], label=text("", 50)),
+        picker(),
+        button("SelectButton", "OK", "gdprSystem.Selectbutton", [0, -120]),
+        button("PrivacyPolicy", "Privacy policy", "gdprSystem.PrivacyPolicyPUSH", [0, -620], size=(520, 100),
+               tint=(0.75, 0.8, 0.9, 1)),
+        obj("gdprSystem", components=[{"type": "gdprSystem", "fields": {
+            "KUNI": "Canvas/CountryList/KUNI", "TANK": "Canvas/TANK", "APPEND": "Canvas/APPEND",
+            "GDAD": "Canvas/GDAD"}}]),
+        pick_list(),
+        consent_dialog(),
+        quit_dialog(),
+        handover(),
+    ]}
