@@ -1,0 +1,141 @@
+// Window events become the engine's events: taps in canvas units through the letterbox,
+// the back key, pause and resume, quit.
+#include <SDL.h>
+
+#include "platform/sdl/letterbox.h"
+#include "tests/platform/sdl/sdl_fixture.h"
+
+namespace sdl_test {
+namespace {
+
+using platform::EventKind;
+using platform::sdl::Letterbox;
+
+TEST(LetterboxTest, FitsTheCanvasCentredWithBars) {
+  struct Case {
+    platform::RectPx area;
+    float scale, x, y;
+  };
+  const Case cases[] = {
+      {{0, 0, 540, 960}, 0.5f, 0, 0},          // the canvas's own shape
+      {{0, 0, 600, 800}, 800.0f / 1920, 75, 0},  // wider: bars left and right
+      {{0, 0, 540, 1200}, 0.5f, 0, 120},       // taller: bars above and below
+      {{0, 40, 540, 900}, 900.0f / 1920, 270 - 1080 * 900.0f / 1920 / 2, 40},  // inside a safe area
+  };
+  for (const auto& c : cases) {
+    Letterbox b = Letterbox::fit(c.area);
+    EXPECT_FLOAT_EQ(b.scale, c.scale);
+    EXPECT_NEAR(b.x, c.x, 1e-3);
+    EXPECT_NEAR(b.y, c.y, 1e-3);
+    auto corner = b.to_canvas(b.x, b.y);
+    ASSERT_TRUE(corner);
+    EXPECT_NEAR(corner->first, 0, 1e-3);
+    auto centre = b.to_canvas(c.area.x + c.area.w / 2, c.area.y + c.area.h / 2);
+    ASSERT_TRUE(centre);
+    EXPECT_NEAR(centre->first, 540, 0.01);
+    EXPECT_NEAR(centre->second, 960, 0.01);
+    EXPECT_FALSE(b.to_canvas(b.x - 1, b.y + 10)) << "left of the canvas";
+    EXPECT_FALSE(b.to_canvas(b.x + 10, b.y + b.h + 1)) << "below the canvas";
+  }
+}
+
+class InputTest : public SdlTest {
+ protected:
+  void push_click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  void push_window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  void push_key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+  }
+  std::vector<platform::Event> drain(platform::sdl::SdlPlatform& p) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // what opening the window queued
+    return p.poll_events();
+  }
+};
+
+TEST_F(InputTest, ClicksBecomeCanvasTapsAndBarsTakeNone) {
+  auto p = open(600, 800);
+  ASSERT_TRUE(p);
+  drain(*p);
+  const float s = 800.0f / 1920;
+  struct Case {
+    int x, y;
+    bool tap;
+    float cx, cy;
+  };
+  const Case cases[] = {
+      {300, 400, true, 540, 960},
+      {75, 0, true, 0, 0},
+      {524, 799, true, (524 - 75) / s, 799 / s},
+      {20, 400, false, 0, 0},   // left bar
+      {590, 100, false, 0, 0},  // right bar
+  };
+  for (const auto& c : cases) {
+    push_click(c.x, c.y);
+    auto events = p->poll_events();
+    if (!c.tap) {
+      EXPECT_TRUE(events.empty()) << c.x << "," << c.y;
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u) << c.x << "," << c.y;
+    EXPECT_EQ(events[0].kind, EventKind::Tap);
+    EXPECT_NEAR(events[0].x, c.cx, 0.5);
+    EXPECT_NEAR(events[0].y, c.cy, 0.5);
+  }
+}
+
+TEST_F(InputTest, FingersTapOnceAndInjectedEventsComeFirst) {
+  auto p = open(540, 1200);  // bars above and below, 120 pixels each
+  ASSERT_TRUE(p);
+  drain(*p);
+  p->inject({EventKind::BackKey});
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.5f;
+  SDL_PushEvent(&e);
+  auto events = p->poll_events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, EventKind::BackKey);
+  EXPECT_EQ(events[1].kind, EventKind::Tap);
+  EXPECT_NEAR(events[1].x, 540, 1);
+  EXPECT_NEAR(events[1].y, 960, 1);
+}
+
+TEST_F(InputTest, KeysFocusAndCloseBecomeBackPauseResumeQuit) {
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  drain(*p);
+  push_key(SDLK_ESCAPE);
+  push_key(SDLK_AC_BACK);
+  push_key(SDLK_a);  // nothing
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
+  push_window(SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second pause
+  push_window(SDL_WINDOWEVENT_RESTORED);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  std::vector<EventKind> kinds;
+  for (const auto& ev : p->poll_events()) kinds.push_back(ev.kind);
+  std::vector<EventKind> want{EventKind::BackKey, EventKind::BackKey, EventKind::Pause, EventKind::Resume, EventKind::Quit};
+  EXPECT_EQ(kinds, want);
+}
+
+}  // namespace
+}  // namespace sdl_test

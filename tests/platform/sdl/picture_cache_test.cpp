@@ -1,0 +1,92 @@
+// The picture cache under a walk across many full-screen pictures: never over its cap,
+// the next picture decoded ahead, both PNG and WebP read.
+#include <SDL.h>
+
+#include <webp/encode.h>
+
+#include "platform/sdl/picture_cache.h"
+#include "tests/platform/sdl/sdl_fixture.h"
+
+namespace sdl_test {
+namespace {
+
+platform::DrawList view(const std::string& picture, std::vector<std::string> next = {}) {
+  platform::DrawList list;
+  platform::DrawItem item;
+  item.picture = picture;
+  item.dst = {0, 0, 1080, 1920};
+  list.items.push_back(item);
+  list.prefetch = std::move(next);
+  return list;
+}
+
+std::string name(int i) { return "views/v" + std::to_string(i) + ".png"; }
+
+TEST_F(SdlTest, WalkingManyPicturesStaysUnderTheCapAndShowsEach) {
+  constexpr int kViews = 24;
+  for (int i = 0; i < kViews; ++i)
+    write_picture(art() / name(i), 1080, 1920, static_cast<std::uint8_t>(i * 10), 100, static_cast<std::uint8_t>(250 - i * 10));
+  // At 540 x 960 a full-screen picture is kept at half size: 2 MB; the cap holds three.
+  platform::sdl::SdlOptions o;
+  o.picture_cache_bytes = 3 * 540 * 960 * 4 + 1000;
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  const auto& stats = p->pictures().stats();
+  for (int i = 0; i < kViews; ++i) {
+    long loads_before = stats.loads;
+    p->submit(view(name(i), {name(i + 1), name(i + 2), name(i + 3)}));
+    if (i > 0) EXPECT_EQ(stats.loads, loads_before) << "view " << i << " was not decoded ahead";
+    EXPECT_LE(stats.bytes, p->pictures().cap_bytes()) << "after view " << i;
+    if (i % 6 == 0) {
+      auto shot = p->capture_screen();
+      ASSERT_TRUE(shot);
+      EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {i * 10, 100, 250 - i * 10}, 3)) << i << ": " << pixel_at(*shot, 270, 480);
+    }
+    p->pictures().drain();  // a real frame is 16 ms: the next decode is done by then
+  }
+  EXPECT_LE(stats.peak_bytes, p->pictures().cap_bytes());
+  EXPECT_GT(stats.evictions, 0);
+  EXPECT_GE(stats.prefetch_hits, kViews - 2);
+}
+
+TEST_F(SdlTest, PicturesAreKeptAtTheSizeDrawnAndReloadedWhenDrawnLarger) {
+  write_picture(art() / "big.png", 1080, 1920, 10, 20, 30);
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  p->submit(view("big.png"));
+  EXPECT_EQ(p->pictures().stats().bytes, 540u * 960 * 4);
+  platform::DrawList screen_sized = view("big.png");
+  screen_sized.items[0].screen_space = true;  // now 1080 x 1920 output pixels
+  p->submit(screen_sized);
+  EXPECT_EQ(p->pictures().stats().bytes, 1080u * 1920 * 4);
+  EXPECT_EQ(p->pictures().stats().entries, 1u);
+}
+
+TEST_F(SdlTest, WebpIsReadAndStandsInForAPngOfTheSameName) {
+  std::vector<std::uint8_t> rgb(64 * 64 * 3);
+  for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 200, rgb[i + 1] = 40, rgb[i + 2] = 90;
+  std::uint8_t* encoded = nullptr;
+  size_t size = WebPEncodeLosslessRGB(rgb.data(), 64, 64, 64 * 3, &encoded);
+  ASSERT_GT(size, 0u);
+  content_.file("art/pic.webp", std::string(reinterpret_cast<char*>(encoded), size));
+  WebPFree(encoded);
+  write_picture(art() / "a.png", 4, 4, 1, 2, 3);
+
+  using platform::sdl::PictureCache;
+  EXPECT_EQ(PictureCache::resolve(art(), "a.png"), art() / "a.png");
+  EXPECT_EQ(PictureCache::resolve(art(), "a.webp"), art() / "a.png");
+  EXPECT_EQ(PictureCache::resolve(art(), "pic.png"), art() / "pic.webp");
+  EXPECT_EQ(PictureCache::resolve(art(), "../secret.png"), std::filesystem::path());
+  EXPECT_EQ(PictureCache::resolve(art(), "/etc/passwd"), std::filesystem::path());
+
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  p->submit(view("pic.png"));  // the scene names a PNG; only the WebP exists
+  auto shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {200, 40, 90}, 2)) << pixel_at(*shot, 270, 480);
+  EXPECT_TRUE(p->recorder().all("log").empty());
+}
+
+}  // namespace
+}  // namespace sdl_test

@@ -1,0 +1,143 @@
+// The machine's services: the share's PNG, links, languages, sound without a device.
+#include <SDL.h>
+
+#include <fstream>
+
+#include "platform/sdl/audio.h"
+#include "platform/sdl/services.h"
+#include "platform/sdl/share_service.h"
+#include "tests/platform/sdl/sdl_fixture.h"
+
+namespace sdl_test {
+namespace {
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::uint32_t be32(const std::string& s, size_t at) {
+  auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + i])); };
+  return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+TEST_F(SdlTest, ShareSavesTheScreenAsRgbPngAndSaysWhere) {
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  platform::DrawList list;
+  platform::DrawItem rect;
+  rect.kind = platform::DrawKind::Rect;
+  rect.dst = {0, 0, 1080, 1920};
+  rect.tint = {0, 1, 0, 1};
+  list.items.push_back(rect);
+  p->submit(list);
+  auto shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->pixels.size(), 540u * 960 * 3);
+
+  testing_support::TempDir pictures;
+  platform::sdl::ShareService share(pictures.path() / "Pictures");
+  auto first = share.share(*shot, "I escaped");
+  auto second = share.share(*shot, "");
+  ASSERT_TRUE(first.ok) << first.notice;
+  ASSERT_TRUE(second.ok);
+  EXPECT_NE(first.file, second.file) << "a second share must not replace the first";
+  EXPECT_NE(first.notice.find(first.file.string()), std::string::npos) << first.notice;
+  std::string png = read_file(first.file);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_EQ(be32(png, 16), 540u);  // IHDR width, height, bit depth, colour type
+  EXPECT_EQ(be32(png, 20), 960u);
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2) << "colour type 2: RGB without alpha";
+
+  auto empty = share.share(platform::RgbImage{}, "");
+  EXPECT_FALSE(empty.ok);
+  EXPECT_FALSE(empty.notice.empty());
+}
+
+TEST_F(SdlTest, OnlyWebLinksAreOpened) {
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  for (const char* url : {"https://example.org/a", "HTTP://example.org", "file:///etc/passwd", "javascript:alert(1)",
+                          "mailto:a@b.c", "https://exa mple.org"})
+    p->open_url(url);
+  auto urls = p->recorder().all("urls");
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0], "https://example.org/a");
+  EXPECT_EQ(urls[1], "HTTP://example.org");
+  EXPECT_EQ(p->recorder().all("log").size(), 4u) << "each refused link is logged";
+}
+
+TEST(LanguageTest, LocalesBecomeTheGamesLanguageNames) {
+  struct Case {
+    const char *language, *country, *want;
+  };
+  const Case cases[] = {{"en", "US", "en"}, {"ja", "", "ja"},        {"ko", "KR", "ko"},           {"zh", "TW", "zh-Hant"},
+                        {"zh", "HK", "zh-Hant"}, {"zh", "CN", "zh-Hans"}, {"zh", "", "zh-Hans"}, {"FR", "", "fr"}};
+  for (const auto& c : cases) EXPECT_EQ(platform::sdl::game_language(c.language, c.country), c.want) << c.language << "_" << c.country;
+}
+
+TEST_F(SdlTest, OverridesWinOverTheMachine) {
+  platform::sdl::SdlOptions o;
+  o.language = "ko";
+  o.reachable = false;
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->system_language(), "ko");
+  EXPECT_FALSE(p->reachable());
+  p->set_reachable(true);
+  EXPECT_TRUE(p->reachable());
+}
+
+// A short silent WAV: 16-bit mono, 8000 samples a second.
+std::string wav(int samples) {
+  std::string out;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8); };
+  out += "RIFF";
+  u32(36 + samples * 2);
+  out += "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+  out += "data";
+  u32(samples * 2);
+  out += std::string(static_cast<size_t>(samples) * 2, '\0');
+  return out;
+}
+
+TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
+  content_.file("audio/beep.wav", wav(8000));
+  content_.file("audio/bad.wav", "not a sound");
+  std::vector<std::string> lines;
+  platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(audio.has_device());
+  for (int i = 0; i < 20; ++i) audio.play_effect("audio/beep.wav", 0.5f);  // more than there are channels
+  audio.play_effect("audio/bad.wav", 1);
+  audio.play_effect("audio/bad.wav", 1);
+  audio.play_effect("../escape.wav", 1);
+  audio.music_play("audio/beep.wav", 0.8f);
+  EXPECT_TRUE(audio.music_playing());
+  audio.music_stop();
+  EXPECT_FALSE(audio.music_playing());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("bad.wav"), std::string::npos);
+  EXPECT_NE(lines[1].find("escape.wav"), std::string::npos);
+}
+
+TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  content_.file("audio/beep.wav", wav(800));
+  std::vector<std::string> lines;
+  platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(audio.has_device());
+  audio.play_effect("audio/beep.wav", 1);
+  audio.music_play("audio/beep.wav", 1);
+  audio.music_set_volume(0.2f);
+  EXPECT_FALSE(audio.music_playing());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no audio device"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sdl_test
