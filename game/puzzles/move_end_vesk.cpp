@@ -1,0 +1,51 @@
+// The ending scene's controller.
+#include "game/puzzles/move_end_vesk.h"
+
+#include "game/puzzles/ending_links.h"
+#include "game/state/fade_manager.h"
+#include "game/state/flag_stores.h"
+
+namespace game::puzzles {
+
+void MoveEndVesk::awake() {
+  if (!EndBGM) return;
+  auto* store = veskFlagManager::Instance();
+  if (store && store->flags[Flag::BgmOff]) EndBGM->Stop();
+  else EndBGM->Play();
+}
+
+void MoveEndVesk::update() {
+  bool online = engine().platform().reachable();
+  if (NetworkWindow) NetworkWindow->set_active(!online);
+  if (auto* store = veskFlagManager::Instance()) store->flags.set(Flag::Offline, !online);
+}
+
+void MoveEndVesk::open_link(std::string_view op) {
+  std::string why;
+  // Only a link that passes the check is handed to the browser, also when the
+  // settings were never checked at start (a test, a tool).
+  if (auto url = ending_link(engine().settings(), op, &why)) engine().platform().open_url(*url);
+  else engine().log_error("settings.json: " + std::string(kEndingLinksSetting) + ": " + why);
+}
+
+void MoveEndVesk::OnFollow() { open_link("OnFollow"); }
+void MoveEndVesk::OnReview() { open_link("OnReview"); }
+void MoveEndVesk::GamesApp() { open_link("GamesApp"); }
+
+void MoveEndVesk::OnTitle() {
+  // One switch per ending: a second tap during the fade starts nothing.
+  if (leaving_) return;
+  leaving_ = load_level("vesktitle", 3.0f);
+}
+
+void MoveEndVesk::describe(engine::TypeBuilder<MoveEndVesk>& t) {
+  t.field("NetworkWindow", &MoveEndVesk::NetworkWindow).field("EndBGM", &MoveEndVesk::EndBGM);
+  t.op("OnFollow", &MoveEndVesk::OnFollow)
+      .op("OnReview", &MoveEndVesk::OnReview)
+      .op("GamesApp", &MoveEndVesk::GamesApp)
+      .op("OnTitle", &MoveEndVesk::OnTitle);
+}
+
+ENGINE_COMPONENT(MoveEndVesk);
+
+}  // namespace game::puzzles

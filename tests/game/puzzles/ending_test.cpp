@@ -1,0 +1,126 @@
+// The ending scene's controller: music by flag 149, the offline window, links, and one
+// switch back to the title however often it is tapped.
+#include <gtest/gtest.h>
+
+#include "game/puzzles/move_end_vesk.h"
+#include "game/state/flag_stores.h"
+#include "tests/game/puzzles/puzzle_scenes.h"
+#include "tests/support/test_game.h"
+
+namespace puzzle_tests {
+namespace {
+
+using game::Flag;
+using testing_support::FixtureContent;
+using testing_support::TestGame;
+
+const nlohmann::json kLinks = {{"OnFollow", "https://example.org/follow"},
+                               {"OnReview", "https://example.org/review"},
+                               {"GamesApp", "https://example.org/apps"}};
+
+std::string ending_scene() {
+  return scene({{{"name", "NetworkWindow"}, {"active", false}, {"size", {600, 300}}, {"image", nlohmann::json::object()}},
+                {{"name", "EndBGM"},
+                 {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", "audio/bgm.wav"}, {"loop", true}}}}}}},
+                {{"name", "Ending"},
+                 {"components",
+                  {{{"type", "MoveEndVesk"}, {"fields", {{"NetworkWindow", "Canvas/NetworkWindow"}, {"EndBGM", "Canvas/EndBGM"}}}}}}},
+                {{"name", "Title"},
+                 {"size", {400, 120}},
+                 {"image", nlohmann::json::object()},
+                 {"button", {{{"object", "Canvas/Ending"}, {"op", "MoveEndVesk.OnTitle"}}}}}});
+}
+
+class Ending : public ::testing::Test {
+ protected:
+  void start(const nlohmann::json& settings, bool music_off = false, bool online = true) {
+    content.scene("room", scene(nlohmann::json::array()));
+    content.scene("ending", ending_scene());
+    content.scene("vesktitle", scene(nlohmann::json::array()));
+    content.settings(settings.dump());
+    game.emplace(content.path());
+    game->platform().set_reachable(online);
+    // The flags come from the room, where the player switched the music off or not.
+    game->load("room");
+    game->frames(1);
+    game::veskFlagManager::Instance()->flags.set(Flag::BgmOff, music_off);
+    game->load("ending");
+  }
+  bool flag(Flag f) { return game::veskFlagManager::Instance()->flags[f]; }
+  std::vector<std::string> taken(const std::string& channel) {
+    std::vector<std::string> out;
+    for (auto& v : game->platform().recorder().take_new(channel)) out.push_back(v.get<std::string>());
+    return out;
+  }
+
+  FixtureContent content;
+  std::optional<TestGame> game;
+};
+
+TEST_F(Ending, MusicFollowsTheFlagFromTheRoom) {
+  for (bool off : {false, true}) {
+    SCOPED_TRACE(off);
+    start({{"ending_links", kLinks}}, off);
+    EXPECT_EQ(game->platform().music().playing, !off);
+    if (!off) EXPECT_EQ(game->platform().music().clip, "audio/bgm.wav");
+  }
+}
+
+TEST_F(Ending, TheOfflineWindowAndFlagZeroFollowTheConnectionFrameByFrame) {
+  start({{"ending_links", kLinks}}, false, false);
+  game->frames(1);
+  EXPECT_TRUE(game->find("NetworkWindow")->active_self());
+  EXPECT_TRUE(flag(Flag::Offline));
+  game->platform().set_reachable(true);
+  game->frames(1);
+  EXPECT_FALSE(game->find("NetworkWindow")->active_self());
+  EXPECT_FALSE(flag(Flag::Offline));
+  game->platform().set_reachable(false);
+  game->frames(1);
+  EXPECT_TRUE(game->find("NetworkWindow")->active_self());
+  EXPECT_TRUE(flag(Flag::Offline));
+}
+
+TEST_F(Ending, EachButtonOpensItsLinkAndNothingElseEverOpens) {
+  struct Case {
+    std::string op;
+    std::string url;
+  };
+  start({{"ending_links", kLinks}});
+  for (const Case& c : {Case{"OnFollow", "https://example.org/follow"}, Case{"OnReview", "https://example.org/review"},
+                        Case{"GamesApp", "https://example.org/apps"}}) {
+    ASSERT_TRUE(game->call("MoveEndVesk." + c.op));
+    EXPECT_EQ(taken("urls"), std::vector<std::string>{c.url}) << c.op;
+  }
+  // Settings that were never checked (no start-up check ran here) still open no other kind of address.
+  nlohmann::json bad = kLinks;
+  bad["OnReview"] = "javascript:alert(1)";
+  bad.erase("GamesApp");
+  start({{"ending_links", bad}});
+  game->log();
+  ASSERT_TRUE(game->call("MoveEndVesk.OnReview"));
+  ASSERT_TRUE(game->call("MoveEndVesk.GamesApp"));
+  EXPECT_EQ(taken("urls"), std::vector<std::string>{});
+  auto log = game->log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("OnReview: \"javascript:alert(1)\" is not an http or https address"), std::string::npos);
+  EXPECT_NE(log[1].find("GamesApp: no link"), std::string::npos);
+  ASSERT_TRUE(game->call("MoveEndVesk.OnFollow"));
+  EXPECT_EQ(taken("urls"), std::vector<std::string>{"https://example.org/follow"});
+}
+
+TEST_F(Ending, TwoQuickTapsOnTitleLoadTheTitleOnce) {
+  start({{"ending_links", kLinks}});
+  game->frames(1);
+  taken("scenes");
+  ASSERT_TRUE(game->tap("Title"));
+  ASSERT_TRUE(game->tap("Title"));
+  game->wait(1.0);
+  ASSERT_TRUE(game->tap("Title"));
+  game->wait(8.0);
+  EXPECT_EQ(taken("scenes"), std::vector<std::string>{"vesktitle"});
+  EXPECT_EQ(game->engine().scene_name(), "vesktitle");
+}
+
+}  // namespace
+}  // namespace puzzle_tests

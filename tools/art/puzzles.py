@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""Placeholder art of the puzzles (lock symbols, lock panels with their clue notes, the
+sequence props, the ending scenes), and the lock answers that the clues show.
+
+The answers live here beside the clues so that the two never disagree; the script
+writes them (and the ending scene's links) into content/settings.json, leaving every
+other key as it is.
+Run: /usr/bin/python3 tools/art/puzzles.py (writes content/art/puzzles/ and the two keys).
+"""
+import json
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from art import CONTENT, font, picture  # noqa: E402
+
+# Lock answers, one symbol index per position (digits 0-9; lock 2: off/on; locks 5 and 7: four shapes).
+LOCKS = {
+    "Veskbox1Answer": [2, 5, 8, 1],
+    "Veskbox2Answer": [1, 0, 1, 0, 1, 0, 1, 0, 1],
+    "Veskbox3Answer": [4, 0, 7, 3],
+    "Veskbox4Answer": [6, 1, 9],
+    "Veskbox5Answer": [3, 1, 0, 2],
+    "Veskbox6Answer": [8, 2, 5],
+    "Veskbox7Answer": [2, 0, 3, 1, 1],
+}
+SHAPES = ["circle", "triangle", "square", "star"]
+SHAPE_COLOURS = [(220, 60, 60), (60, 160, 220), (70, 180, 90), (230, 190, 40)]
+
+# The ending scene's links: the same pages as the room's windows show.
+ENDING_LINKS = {"OnFollow": "twitter", "GamesApp": "games_app"}
+REVIEW_LINK = "https://example.com/vesk/review"
+
+
+def symbols_of(lock):
+    return {"Veskbox2Answer": "switch", "Veskbox5Answer": "shape", "Veskbox7Answer": "shape"}.get(lock, "digit")
+
+
+def save(img, rel_path):
+    out = os.path.join(CONTENT, "art", rel_path)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    img.save(out, "PNG", optimize=True)
+
+
+def shape(d, kind, box, colour):
+    x0, y0, x1, y1 = box
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    if kind == "circle":
+        d.ellipse(box, fill=colour)
+    elif kind == "triangle":
+        d.polygon([(cx, y0), (x1, y1), (x0, y1)], fill=colour)
+    elif kind == "square":
+        d.rectangle(box, fill=colour)
+    else:
+        import math
+        r, q = (x1 - x0) / 2, (x1 - x0) / 5
+        pts = []
+        for i in range(10):
+            a = math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else q
+            pts.append((cx + rr * math.cos(a), cy - rr * math.sin(a)))
+        d.polygon(pts, fill=colour)
+
+
+def symbol_buttons():
+    for n in range(10):
+        img = Image.new("RGB", (96, 96), (40, 40, 48))
+        d = ImageDraw.Draw(img)
+        d.rectangle([2, 2, 93, 93], outline=(200, 200, 210), width=3)
+        d.text((48, 50), str(n), fill=(255, 255, 255), font=font(60), anchor="mm")
+        save(img, "puzzles/digit_%d.png" % n)
+    for n, colour in enumerate([(60, 60, 60), (250, 220, 90)]):
+        img = Image.new("RGB", (96, 96), colour)
+        d = ImageDraw.Draw(img)
+        d.rectangle([2, 2, 93, 93], outline=(20, 20, 20), width=3)
+        d.text((48, 50), "ON" if n else "off", fill=(20, 20, 20) if n else (200, 200, 200), font=font(30), anchor="mm")
+        save(img, "puzzles/switch_%d.png" % n)
+    for n, kind in enumerate(SHAPES):
+        img = Image.new("RGB", (96, 96), (235, 230, 220))
+        d = ImageDraw.Draw(img)
+        shape(d, kind, (16, 16, 80, 80), SHAPE_COLOURS[n])
+        save(img, "puzzles/shape_%d.png" % n)
+
+
+def clue_text(lock):
+    answer = LOCKS[lock]
+    kind = symbols_of(lock)
+    if kind == "digit":
+        return " ".join(str(n) for n in answer)
+    if kind == "switch":
+        return "".join("#" if n else "." for n in answer)
+    return " ".join(SHAPES[n] for n in answer)
+
+
+def lock_panels():
+    # A panel behind each lock's buttons, with its clue note in the corner.
+    for i, lock in enumerate(LOCKS):
+        picture("puzzles/lock%d_panel.png" % (i + 1), (300, 240), (70, 55, 40), "Lock %d" % (i + 1),
+                "note: " + clue_text(lock), border=(200, 170, 120))
+    picture("puzzles/answer_button.png", (160, 64), (40, 90, 50), "", "", border=(220, 240, 220))
+
+
+def sequence_props():
+    for n in range(1, 6):
+        picture("puzzles/panel%d.png" % n, (64, 64), (90 + 25 * n, 80, 60), str(n), border=(30, 20, 10))
+    img = Image.new("RGBA", (60, 240), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([4, 0, 12, 239], fill=(150, 110, 60, 255))
+    d.rectangle([48, 0, 56, 239], fill=(150, 110, 60, 255))
+    for y in range(16, 240, 36):
+        d.rectangle([12, y, 48, y + 6], fill=(170, 130, 80, 255))
+    save(img, "puzzles/hashigo.png")
+    picture("puzzles/batt.png", (48, 48), (230, 60, 60), "", "", border=(255, 255, 255))
+
+
+def endings():
+    colours = [(30, 60, 110), (60, 40, 90), (110, 70, 30)]
+    for n in range(1, 4):
+        picture("puzzles/ending%d_bg.png" % n, (270, 480), colours[n - 1], "Ending %d" % n, "You escaped the room")
+    picture("puzzles/ending_button.png", (200, 60), (240, 240, 240), "", "", border=(60, 60, 60))
+    picture("puzzles/network_window.png", (300, 150), (50, 50, 50), "Offline", "no connection", border=(230, 80, 80))
+
+
+def write_settings():
+    path = os.path.join(CONTENT, "settings.json")
+    with open(path) as f:
+        settings = json.load(f)
+    links = settings.get("links", {})
+    settings["locks"] = LOCKS
+    ending = {op: links[key] for op, key in ENDING_LINKS.items() if key in links}
+    ending.setdefault("OnFollow", "https://example.com/vesk/social/twitter")
+    ending.setdefault("GamesApp", "https://example.com/vesk/store/developer")
+    ending["OnReview"] = REVIEW_LINK
+    settings["ending_links"] = {k: ending[k] for k in ("OnFollow", "OnReview", "GamesApp")}
+    with open(path, "w") as f:
+        json.dump(settings, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+
+
+def main():
+    symbol_buttons()
+    lock_panels()
+    sequence_props()
+    endings()
+    write_settings()
+
+
+if __name__ == "__main__":
+    main()
