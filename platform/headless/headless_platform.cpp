@@ -39,6 +39,7 @@ void HeadlessPlatform::music_play(const std::string& clip, float volume) {
   music_.playing = true;
   music_.clip = clip;
   music_.volume = volume;
+  ++music_.starts;
 }
 
 void HeadlessPlatform::log(LogLevel level, const std::string& line) {

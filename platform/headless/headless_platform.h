@@ -28,6 +28,7 @@ struct MusicState {
   bool playing = false;
   std::string clip;
   float volume = 1.0f;
+  int starts = 0;  // times the music was started, each from its beginning
 };
 
 class HeadlessPlatform : public Platform, public Automation {
