@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,7 +20,8 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr std::size_t kDefaultPictureCacheMb = 24;
+// Four full-screen views at the default window size (kept at the size drawn).
+constexpr std::size_t kDefaultPictureCacheMb = 8;
 constexpr double kPacedFrame = 1.0 / 60.0;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -58,6 +60,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
     if (error) *error = why;
     return nullptr;
   };
+  // Picture buffers are megabytes each: a fixed threshold hands them straight back to
+  // the system when freed, instead of letting the heap keep the highest mark.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
