@@ -1,0 +1,263 @@
+// The ad layers themselves: the recording one the headless platform runs on, and the
+// house ads drawn over the game.
+#include <gtest/gtest.h>
+
+#include "platform/ads/house_ad_layer.h"
+#include "platform/ads/recording_ad_layer.h"
+
+namespace ads_tests {
+namespace {
+
+using platform::AdPosition;
+using platform::AdRequest;
+
+std::vector<std::string> lines(platform::Recorder& r) {
+  std::vector<std::string> out;
+  for (auto& v : r.take_new("ads")) out.push_back(v.get<std::string>());
+  return out;
+}
+
+TEST(RecordingAdLayer, LoadsAfterTheSetFramesOrFails) {
+  platform::Recorder rec;
+  platform::RecordingAdLayer layer(&rec, [] { return 2.0f; }, {3, 0, true});
+  auto a = layer.interstitial_create("u/1");
+  layer.interstitial_load(a, AdRequest{{{"npa", "1"}}});
+  auto b = layer.interstitial_create("u/2");
+  layer.interstitial_load(b, {});
+  layer.poll();
+  layer.poll();
+  EXPECT_FALSE(layer.interstitial_is_loaded(a));
+  layer.fail_loading();  // b fails now, but so does a
+  layer.poll();
+  EXPECT_FALSE(layer.interstitial_is_loaded(a));
+  EXPECT_FALSE(layer.interstitial_is_loaded(b));
+  auto c = layer.interstitial_create("u/3");
+  layer.interstitial_load(c, {});
+  for (int i = 0; i < 3; ++i) layer.poll();
+  EXPECT_TRUE(layer.interstitial_is_loaded(c));
+  EXPECT_EQ(lines(rec), (std::vector<std::string>{
+                            "interstitial_create #1 u/1", "interstitial_load #1 {npa=1}", "interstitial_create #2 u/2",
+                            "interstitial_load #2 {}", "interstitial_is_loaded #1 -> no", "failed #1", "failed #2",
+                            "interstitial_is_loaded #1 -> no", "interstitial_is_loaded #2 -> no",
+                            "interstitial_create #3 u/3", "interstitial_load #3 {}", "loaded #3",
+                            "interstitial_is_loaded #3 -> yes"}));
+}
+
+TEST(RecordingAdLayer, ClosedEventsComeFromPollOnceAndNeverForADestroyedAd) {
+  platform::Recorder rec;
+  platform::RecordingAdLayer layer(&rec, nullptr, {1, 2, true});
+  int closes = 0;
+  auto a = layer.interstitial_create("u/1");
+  layer.interstitial_on_closed(a, [&] { ++closes; });
+  layer.interstitial_load(a, {});
+  layer.poll();
+  layer.interstitial_show(a);
+  layer.interstitial_show(a);  // shown once
+  EXPECT_EQ(layer.showing_interstitial(), a);
+  EXPECT_EQ(closes, 0) << "nothing is delivered outside poll";
+  layer.poll();
+  EXPECT_EQ(closes, 0);
+  layer.poll();  // closes by itself after two polls
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(layer.showing_interstitial(), 0);
+  EXPECT_FALSE(layer.interstitial_is_loaded(a)) << "an interstitial is shown once";
+  layer.poll();
+  EXPECT_EQ(closes, 1);
+
+  // Destroyed while on screen: it stays until closed, then goes and tells nobody.
+  auto b = layer.interstitial_create("u/2");
+  layer.interstitial_on_closed(b, [&] { ++closes; });
+  layer.interstitial_load(b, {});
+  layer.poll();
+  layer.interstitial_show(b);
+  layer.interstitial_destroy(b);
+  EXPECT_EQ(layer.showing_interstitial(), b);
+  layer.close_showing();
+  layer.poll();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(layer.showing_interstitial(), 0);
+  EXPECT_TRUE(layer.ads().count(a) && !layer.ads().count(b));
+  // A gone handle does nothing.
+  layer.interstitial_show(b);
+  layer.interstitial_load(b, {});
+  layer.poll();
+  EXPECT_FALSE(layer.interstitial_is_loaded(b));
+}
+
+TEST(RecordingAdLayer, AClosedHandlerMayRequestTheNextAd) {
+  platform::Recorder rec;
+  platform::RecordingAdLayer layer(&rec, nullptr, {1, 1, true});
+  platform::AdHandle current = 0;
+  std::function<void()> request = [&] {
+    if (current) layer.interstitial_destroy(current);
+    current = layer.interstitial_create("u/1");
+    layer.interstitial_on_closed(current, request);
+    layer.interstitial_load(current, {});
+  };
+  request();
+  layer.poll();
+  platform::AdHandle first = current;
+  layer.interstitial_show(current);
+  layer.poll();
+  EXPECT_NE(current, first);
+  EXPECT_FALSE(layer.ads().count(first));
+  layer.poll();
+  EXPECT_TRUE(layer.interstitial_is_loaded(current));
+}
+
+TEST(RecordingAdLayer, BannersAppearWhenLoadedUntilHiddenOrDestroyed) {
+  platform::Recorder rec;
+  platform::RecordingAdLayer layer(&rec, [] { return 2.625f; }, {2, 0, true});
+  EXPECT_FLOAT_EQ(layer.device_scale(), 2.625f);
+  auto size = layer.anchored_adaptive_banner_size(411);
+  EXPECT_EQ(size.width, 411);
+  EXPECT_GE(size.height, 50);
+  EXPECT_LE(size.height, 90);
+  auto b = layer.banner_create("u/1", size, AdPosition::Top);
+  layer.banner_show(b);  // before loading: appears once loaded
+  layer.banner_load(b, {});
+  layer.poll();
+  EXPECT_FALSE(layer.banner_visible(b));
+  layer.poll();
+  EXPECT_TRUE(layer.banner_visible(b));
+  layer.banner_hide(b);
+  EXPECT_FALSE(layer.banner_visible(b));
+  layer.banner_show(b);
+  EXPECT_TRUE(layer.banner_visible(b));
+  layer.banner_destroy(b);
+  EXPECT_FALSE(layer.banner_visible(b));
+  layer.banner_show(b);
+  EXPECT_FALSE(layer.banner_visible(b));
+  EXPECT_EQ(lines(rec).front(), "device_scale 2.625");
+}
+
+TEST(RecordingAdLayer, VideoNeedsAStartAndAFetchAndIsOneAtATime) {
+  platform::Recorder rec;
+  platform::RecordingAdLayer layer(&rec, nullptr, {2, 0, true});
+  EXPECT_FALSE(layer.video_can_show("z"));
+  layer.video_start("m");
+  layer.poll();
+  EXPECT_FALSE(layer.video_can_show("z"));
+  layer.poll();
+  EXPECT_TRUE(layer.video_can_show("z"));
+  EXPECT_FALSE(layer.video_can_show(""));
+  layer.video_show("z");
+  EXPECT_TRUE(layer.video_showing());
+  EXPECT_FALSE(layer.video_can_show("z"));
+  layer.close_showing();
+  layer.poll();
+  EXPECT_FALSE(layer.video_showing());
+  EXPECT_FALSE(layer.video_can_show("z")) << "the next one is being fetched";
+  layer.poll();
+  layer.poll();
+  EXPECT_TRUE(layer.video_can_show("z"));
+}
+
+class HouseAds : public ::testing::Test {
+ protected:
+  HouseAds()
+      : layer(&rec, [] { return 2.0f; }, [this](const std::string& url) { opened.push_back(url); },
+              platform::HouseAdOptions{{{"Try our other rooms", "https://example.com/more"}}, 1, 3}) {
+    screen.width = 1080;
+    screen.height = 1920;
+    screen.safe_area = {0, 80, 1080, 1760};
+    screen.dpi_scale = 2.0f;
+  }
+  platform::AdHandle loaded_banner(AdPosition where) {
+    auto b = layer.banner_create("u/1", {400, 60}, where);
+    layer.banner_load(b, {});
+    layer.poll();
+    return b;
+  }
+  platform::AdHandle shown_interstitial() {
+    auto a = layer.interstitial_create("u/2");
+    layer.interstitial_on_closed(a, [this] { ++closes; });
+    layer.interstitial_load(a, {});
+    layer.poll();
+    layer.interstitial_show(a);
+    return a;
+  }
+  bool drawn_text(const platform::DrawList& list, const std::string& text) {
+    return std::any_of(list.items.begin(), list.items.end(),
+                       [&](const platform::DrawItem& d) { return d.kind == platform::DrawKind::Text && d.text == text; });
+  }
+  platform::Recorder rec;
+  std::vector<std::string> opened;
+  platform::HouseAdLayer layer;
+  platform::ScreenInfo screen;
+  int closes = 0;
+};
+
+TEST_F(HouseAds, BannersAreMarkedStripsInsideTheSafeArea) {
+  auto top = loaded_banner(AdPosition::Top);
+  auto bottom = loaded_banner(AdPosition::Bottom);
+  platform::Rect t = layer.banner_rect(top, screen), b = layer.banner_rect(bottom, screen);
+  EXPECT_EQ(t, (platform::Rect{140, 80, 800, 120}));
+  EXPECT_EQ(b, (platform::Rect{140, 1720, 800, 120}));
+  platform::DrawList list;
+  layer.present(list, screen);
+  EXPECT_TRUE(drawn_text(list, "AD"));
+  EXPECT_TRUE(drawn_text(list, "Try our other rooms"));
+  for (const auto& d : list.items) {
+    EXPECT_TRUE(d.screen_space);
+    EXPECT_GE(d.dst.y, 80);
+    EXPECT_LE(d.dst.y + d.dst.h, 1840.01f);
+  }
+  // A tap on a strip opens the promoted page; elsewhere it is the game's.
+  EXPECT_TRUE(layer.tap(540, 140, screen));
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/more"});
+  EXPECT_FALSE(layer.tap(540, 960, screen));
+  layer.banner_hide(top);
+  EXPECT_TRUE(layer.banner_rect(top, screen).empty());
+  EXPECT_FALSE(layer.tap(540, 140, screen));
+}
+
+TEST_F(HouseAds, AnInterstitialCoversTheScreenUntilItsCloseButtonIsTapped) {
+  shown_interstitial();
+  platform::DrawList list;
+  layer.present(list, screen);
+  ASSERT_FALSE(list.items.empty());
+  EXPECT_EQ(list.items.front().dst, (platform::Rect{0, 0, 1080, 1920}));
+  EXPECT_TRUE(drawn_text(list, "X"));
+  EXPECT_TRUE(layer.tap(540, 960, screen)) << "the card takes every tap";
+  layer.poll();
+  EXPECT_EQ(closes, 0);
+  platform::Rect close = layer.close_button_rect(screen);
+  EXPECT_TRUE(layer.tap(close.x + close.w / 2, close.y + close.h / 2, screen));
+  EXPECT_EQ(closes, 0) << "delivered on the frame loop";
+  layer.poll();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(layer.showing_interstitial(), 0);
+  platform::DrawList after;
+  layer.present(after, screen);
+  EXPECT_TRUE(after.items.empty());
+}
+
+TEST_F(HouseAds, TheVideoCardCanBeClosedOnlyAfterItsCountdown) {
+  layer.video_start("m");
+  layer.poll();
+  ASSERT_TRUE(layer.video_can_show("z"));
+  layer.video_show("z");
+  platform::Rect close = layer.close_button_rect(screen);
+  float x = close.x + close.w / 2, y = close.y + close.h / 2;
+  platform::DrawList list;
+  layer.present(list, screen);
+  EXPECT_TRUE(drawn_text(list, "VIDEO AD"));
+  EXPECT_FALSE(drawn_text(list, "X"));
+  EXPECT_EQ(layer.video_countdown_left(), 3);
+  layer.tap(x, y, screen);
+  layer.poll();
+  EXPECT_TRUE(layer.video_showing());
+  layer.poll();
+  layer.poll();
+  EXPECT_EQ(layer.video_countdown_left(), 0);
+  platform::DrawList later;
+  layer.present(later, screen);
+  EXPECT_TRUE(drawn_text(later, "X"));
+  layer.tap(x, y, screen);
+  layer.poll();
+  EXPECT_FALSE(layer.video_showing());
+}
+
+}  // namespace
+}  // namespace ads_tests
