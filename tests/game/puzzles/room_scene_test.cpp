@@ -1,0 +1,87 @@
+// The puzzles as the game's own scenes lay them out: every lock opened by taps on its
+// view with the answer from the game's settings, the sequences' spots, the endings.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "game/puzzles/lock_answers.h"
+#include "game/state/flag_stores.h"
+#include "tests/game/puzzles/puzzle_scenes.h"
+#include "tests/support/test_game.h"
+
+namespace puzzle_tests {
+namespace {
+
+using game::Flag;
+using game::puzzles::kLocks;
+using testing_support::TestGame;
+
+// The room with the greeting windows already seen, so that nothing covers the views.
+void enter_room(TestGame& game) {
+  game.load("vesktitle");
+  game.frames(1);
+  auto* flags = game::veskFlagManager::Instance();
+  flags->flags.set(Flag::StoryClosed, true);
+  flags->flags.set(Flag::HowtoClosed, true);
+  game.load("veskroom1");
+  game.frames(1);
+}
+
+std::string view_name(long n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "View%03ld", n);
+  return name;
+}
+
+long lock_view(TestGame& game, const std::string& lock) {
+  engine::Object* panel = game.find(lock);
+  if (!panel || !panel->parent()) return -1;
+  return std::stol(panel->parent()->name().substr(4));
+}
+
+TEST(RoomScene, TheGamesScenesLoad) {
+  TestGame game;
+  for (const char* scene : {"veskroom1", "veskending1", "veskending2", "veskending3"})
+    EXPECT_EQ(game.engine().validate_scene(scene), "") << scene;
+}
+
+TEST(RoomScene, EveryLockOpensByTapsWithTheAnswerFromTheSettings) {
+  TestGame game;
+  enter_room(game);
+  for (const auto& lock : kLocks) {
+    std::string name(lock.type);
+    SCOPED_TRACE(name);
+    long view = lock_view(game, name);
+    ASSERT_GT(view, 0) << "the lock's panel lies on a view";
+    ASSERT_TRUE(game.call("MovesVesk.STAGE" + view_name(view).substr(4)));
+    auto answer = std::get<std::vector<int>>(game::puzzles::lock_answer(game.engine().settings(), lock));
+    std::string base = "Canvas/PanelRooms/" + view_name(view) + "/" + name;
+    for (size_t i = 0; i < answer.size(); ++i)
+      for (int k = 0; k < answer[i]; ++k) ASSERT_TRUE(game.tap(base + "/B" + std::to_string(i + 1)));
+    if (lock.precondition) game::veskFlagManager::Instance()->flags.set(*lock.precondition, true);
+    game.sounds();
+    ASSERT_TRUE(game.tap(base + "/Answer"));
+    EXPECT_EQ(game.sounds(), std::vector<int>{4});
+    EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), lock.success_view);
+  }
+}
+
+TEST(RoomScene, TheSequencesStartFromTheirSpots) {
+  TestGame game;
+  enter_room(game);
+  ASSERT_TRUE(game.call("MovesVesk.STAGE051"));
+  ASSERT_TRUE(game.tap("V051_Anime1"));
+  EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 52);
+  game.wait(6.0);
+  EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 51);
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(game.find("PANEL" + std::to_string(i))->active_self());
+  ASSERT_TRUE(game.call("MovesVesk.STAGE056"));
+  ASSERT_TRUE(game.tap("V056_Anime2"));
+  EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 58);
+  game.wait(9.6);
+  EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 59);
+  EXPECT_EQ(game.find("HASHIGO")->local_position, (engine::Vec3{0, 525, 0}));
+}
+
+}  // namespace
+}  // namespace puzzle_tests
