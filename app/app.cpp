@@ -113,6 +113,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 
   platform::HeadlessOptions ho;
   ho.data_dir = data_dir;
+  ho.picture_dir = content / "art";
   ho.language = options.language.value_or(console::language_from_environment());
   ho.reachable = !options.offline;
   ho.android = options.android;

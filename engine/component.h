@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/life_token.h"
 #include "engine/task.h"
@@ -33,6 +34,9 @@ class Component {
   virtual void on_overlay() {}
   virtual void on_app_pause(bool paused) { (void)paused; }
   virtual void on_destroy() {}
+  // Pictures a tap is likely to show next (the platform decodes them ahead); asked
+  // once per frame of shown components.
+  virtual void collect_prefetch(std::vector<std::string>& pictures) const { (void)pictures; }
 
   Object& object() const { return *object_; }
   Engine& engine() const { return *engine_; }

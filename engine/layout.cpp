@@ -168,6 +168,8 @@ void Engine::build_draw_list() {
       }
     });
   for (auto& item : overlay_) draw_list_.items.push_back(item);
+  for (Component* c : components_)
+    if (c->started_ && c->active()) c->collect_prefetch(draw_list_.prefetch);
 }
 
 }  // namespace engine
