@@ -77,6 +77,15 @@ bool Console::input_frame() {
   return true;
 }
 
+void Console::deliver_to(engine::Object& object, std::function<void(engine::Object&)> input) {
+  engine::Object* target = &object;
+  std::weak_ptr<engine::LifeToken> token = object.token();
+  engine_.post([target, token, input = std::move(input)] {
+    if (auto t = token.lock(); t && t->alive) input(*target);
+  });
+  input_frame();
+}
+
 std::string Console::state_json() const {
   nlohmann::ordered_json s;
   s["scene"] = engine_.scene_name();
@@ -174,12 +183,7 @@ bool Console::run_line(const ScriptLine& line, std::string* error) {
           fail("drop-down \"" + w[1] + "\" has " + std::to_string(o.dropdown->options.size()) + " entries, found index " + w[2]);
         index = static_cast<int>(i);
       }
-      engine::Object* target = &o;
-      auto token = std::weak_ptr<engine::LifeToken>(o.token());
-      engine_.post([this, target, token, index] {
-        if (auto t = token.lock(); t && t->alive) engine_.choose(*target, index);
-      });
-      input_frame();
+      deliver_to(o, [this, index](engine::Object& target) { engine_.choose(target, index); });
     } else if (cmd == "slide") {
       arity(w, 2, 2, "slide NAME VALUE");
       engine::Object& o = shown_object(w[1]);
@@ -187,12 +191,7 @@ bool Console::run_line(const ScriptLine& line, std::string* error) {
       float v = static_cast<float>(to_number(w[2], "a slider value"));
       if (v < o.slider->min || v > o.slider->max)
         fail("slider \"" + w[1] + "\" goes from " + std::to_string(o.slider->min) + " to " + std::to_string(o.slider->max));
-      engine::Object* target = &o;
-      auto token = std::weak_ptr<engine::LifeToken>(o.token());
-      engine_.post([this, target, token, v] {
-        if (auto t = token.lock(); t && t->alive) engine_.slide(*target, v);
-      });
-      input_frame();
+      deliver_to(o, [this, v](engine::Object& target) { engine_.slide(target, v); });
     } else if (cmd == "wait") {
       arity(w, 1, 1, "wait SECONDS");
       double s = to_number(w[1], "seconds");

@@ -1,6 +1,7 @@
 // The automation console: plays a script of commands against the running game.
 #pragma once
 
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -25,6 +26,9 @@ class Console {
 
  private:
   bool input_frame();  // runs the one frame that delivers a posted input
+  // Posts an input for the object to the next frame's start (dropped if the object is
+  // gone by then) and runs that frame.
+  void deliver_to(engine::Object& object, std::function<void(engine::Object&)> input);
   std::string state_json() const;
 
   engine::Engine& engine_;
