@@ -1,6 +1,8 @@
 // The room controller's operations; the rule rows come from the navigation and item tables.
 #include "game/rooms/moves_vesk.h"
 
+#include "game/rooms/prefetch.h"
+
 #include "game/items/actions_table.h"
 #include "game/items/pages.h"
 #include "game/rooms/navigation_table.h"
@@ -67,6 +69,22 @@ void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   t.op("MizuPlay", &MovesVesk::MizuPlay).op("MizuStop", &MovesVesk::MizuStop).op("Save", &MovesVesk::Save);
   t.op("GameEnding1", &MovesVesk::GameEnding1).op("GameEnding2", &MovesVesk::GameEnding2);
   t.op("GameEnding3", &MovesVesk::GameEnding3);
+}
+
+void MovesVesk::collect_prefetch(std::vector<std::string>& pictures) const {
+  if (!PanelRooms) return;
+  int view = rooms::shown_view(*PanelRooms);
+  if (view == 0) return;
+  if (view != prefetched_view_) {
+    // Worked out once per view, from the view objects View001 .. View210 of the strip.
+    prefetched_view_ = view;
+    prefetch_.clear();
+    if (const engine::Object* here = PanelRooms->find_child(rooms::view_object_name(view)))
+      for (int next : rooms::views_reachable_from(*here))
+        if (const engine::Object* there = PanelRooms->find_child(rooms::view_object_name(next)); there && next != view)
+          if (there->image && !there->image->picture.empty()) prefetch_.push_back(there->image->picture);
+  }
+  pictures.insert(pictures.end(), prefetch_.begin(), prefetch_.end());
 }
 
 ENGINE_COMPONENT(MovesVesk);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/builtin_components.h"
 #include "engine/engine.h"
@@ -35,9 +36,14 @@ class MovesVesk : public engine::Component, public rules::Host {
   void GameEnding2();
   void GameEnding3();
 
+  // The pictures of the views a tap on the current view can show.
+  void collect_prefetch(std::vector<std::string>& pictures) const override;
+
   static void describe(engine::TypeBuilder<MovesVesk>& t);
 
  private:
+  mutable int prefetched_view_ = 0;  // the view the list below was made for
+  mutable std::vector<std::string> prefetch_;
   void ending(int sound, const char* scene);
 };
 

@@ -18,4 +18,11 @@ inline std::string stage_op(int n) {
   return name;
 }
 
+// "View007": the object of the strip that holds view n.
+inline std::string view_object_name(int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "View%03d", n);
+  return name;
+}
+
 }  // namespace game::rooms

@@ -1,0 +1,54 @@
+// Reachable views from the buttons of a view and the room's rule tables.
+#include "game/rooms/prefetch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "game/items/actions_table.h"
+#include "game/rooms/navigation_table.h"
+#include "game/rooms/views.h"
+
+namespace game::rooms {
+
+int shown_view(const engine::Object& strip) {
+  double k = -strip.local_position.x / kViewStep;
+  long n = std::lround(k);
+  if (std::fabs(k - static_cast<double>(n)) > 1e-3 || n < 0 || n >= kViewCount) return 0;
+  return static_cast<int>(n) + 1;
+}
+
+namespace {
+
+void views_of_rule(const rules::Rule* rule, std::vector<int>& out) {
+  if (!rule) return;
+  for (const auto& c : rule->cases)
+    for (const auto& e : c.effects)
+      if (e.what == rules::Do::View) out.push_back(e.n);
+}
+
+}  // namespace
+
+std::vector<int> views_reachable_from(const engine::Object& view_object) {
+  std::vector<int> out;
+  std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+    if (o.button)
+      for (const auto& b : o.button->on_click) {
+        if (b.type != "MovesVesk") continue;
+        if (b.op.rfind("STAGE", 0) == 0 && b.op.size() == 8) {
+          int n = std::atoi(b.op.c_str() + 5);
+          if (n >= 1 && n <= kViewCount) out.push_back(n);
+          continue;
+        }
+        views_of_rule(rules::find_rule(navigation::kMovementRules, b.op), out);
+        views_of_rule(rules::find_rule(items::kItemRules, b.op), out);
+      }
+    for (const auto& c : o.children()) walk(*c);
+  };
+  walk(view_object);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace game::rooms

@@ -1,0 +1,18 @@
+// Which views a tap on the current view can lead to, so their pictures are decoded ahead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace game::rooms {
+
+// The view shown by the strip's position, or 0 between views.
+int shown_view(const engine::Object& strip);
+
+// The views that the buttons on `view_object` can show next: STAGEnnn bindings directly,
+// and every view an effect of the room's rule tables may show for the other operations.
+std::vector<int> views_reachable_from(const engine::Object& view_object);
+
+}  // namespace game::rooms
