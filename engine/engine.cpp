@@ -436,6 +436,23 @@ void Engine::tween_position(Object& object, Vec3 to, float duration, Ease ease) 
   tweens_.push_back(Tween{&object, object.token_, object.local_position, to, duration, 0, ease, start});
 }
 
+int Engine::run_all_delayed(int limit) {
+  int ran = 0;
+  while (!delayed_.empty() && ran < limit) {
+    auto next = std::min_element(delayed_.begin(), delayed_.end(), [](const Delayed& a, const Delayed& b) {
+      return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    Delayed d = std::move(*next);
+    delayed_.erase(next);
+    auto token = d.token.lock();
+    if (!token || !token->alive) continue;
+    std::string error;
+    if (!call(*d.owner, d.op, std::nullopt, &error)) log_error("delayed call " + d.owner->type().name + "." + d.op + ": " + error);
+    ++ran;
+  }
+  return ran;
+}
+
 bool Engine::tweening(const Object& object) const {
   return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& tw) { return tw.object == &object; });
 }

@@ -96,6 +96,10 @@ class Engine {
   // frame (0 sets it at once). A new tween of the same object replaces the old one.
   void tween_position(Object& object, Vec3 to, float duration, Ease ease = Ease::OutQuad);
   bool tweening(const Object& object) const;
+  // Runs every pending delayed call at once, earliest due first, including calls that
+  // these schedule (at most `limit` in all); returns how many ran. For tools that walk
+  // the game's rules without its clock; the frame loop never calls it.
+  int run_all_delayed(int limit = 10000);
 
   // Input as a player gives it; applied at once (the console posts it to the frame start).
   void tap(float canvas_x, float canvas_y);

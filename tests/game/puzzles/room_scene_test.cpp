@@ -83,5 +83,32 @@ TEST(RoomScene, TheSequencesStartFromTheirSpots) {
   EXPECT_EQ(game.find("HASHIGO")->local_position, (engine::Vec3{0, 525, 0}));
 }
 
+TEST(RoomScene, TwoQuickTapsOnAnEndingStartOneSwitch) {
+  struct Case {
+    int view;
+    std::string spot, scene;
+    std::vector<int> sound;
+  };
+  for (const Case& c : {Case{101, "V101_GameEnding1", "veskending1", {15}}, Case{21, "V021_GameEnding2", "veskending2", {}},
+                        Case{90, "V090_GameEnding3", "veskending3", {18}}}) {
+    SCOPED_TRACE(c.spot);
+    TestGame game;
+    enter_room(game);
+    ASSERT_TRUE(game.call("MovesVesk.STAGE" + view_name(c.view).substr(4)));
+    game.sounds();
+    game.platform().recorder().take_new("scenes");
+    ASSERT_TRUE(game.tap(c.spot));
+    EXPECT_EQ(game.sounds(), c.sound);
+    // The controller is gone at once: the second tap finds nothing to run.
+    ASSERT_TRUE(game.tap(c.spot));
+    EXPECT_EQ(game.sounds(), std::vector<int>{});
+    game.wait(7.0);
+    auto loads = game.platform().recorder().take_new("scenes");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].get<std::string>(), c.scene);
+    EXPECT_EQ(game.engine().scene_name(), c.scene);
+  }
+}
+
 }  // namespace
 }  // namespace puzzle_tests

@@ -1,0 +1,146 @@
+// The completability checker on small rooms of its own: one that can be finished, one
+// with a dead end and an ending out of reach, and one whose way out is a lock.
+#include <gtest/gtest.h>
+
+#include "tests/game/puzzles/puzzle_scenes.h"
+#include "tests/support/test_game.h"
+#include "tools/checker/explorer.h"
+
+namespace puzzle_tests {
+namespace {
+
+using testing_support::FixtureContent;
+
+const char* kController = "Canvas/RoomController";
+
+nlohmann::json button(const std::string& name, const std::string& op, const std::string& target = kController) {
+  return {{"name", name}, {"size", {200, 100}}, {"image", nlohmann::json::object()},
+          {"button", {{{"object", target}, {"op", op}}}}};
+}
+
+// views: view number -> its buttons.
+std::string room(const std::map<int, nlohmann::json>& views, nlohmann::json extra = nlohmann::json::array()) {
+  nlohmann::json strip = view_strip();
+  strip["children"] = nlohmann::json::array();
+  for (const auto& [n, buttons] : views) {
+    char name[16];
+    std::snprintf(name, sizeof name, "View%03d", n);
+    strip["children"].push_back({{"name", name}, {"pos", {2500 * (n - 1), 0}}, {"size", {1080, 1920}}, {"children", buttons}});
+  }
+  nlohmann::json canvas = {strip,
+                           {{"name", "CloseUp"}, {"children", {{{"name", "PanelItems"}, {"pos", {-2500, 0}}}}}},
+                           {{"name", "RoomController"},
+                            {"components",
+                             {{{"type", "MovesVesk"},
+                               {"fields", {{"PanelRooms", "Canvas/PanelRooms"}, {"PanelItems", "Canvas/CloseUp/PanelItems"}}}}}}}};
+  for (const auto& e : extra) canvas.push_back(e);
+  return scene(canvas);
+}
+
+TEST(Checker, FindsEveryEndingAndTheShortestWayToEach) {
+  FixtureContent content;
+  // The lever (Idou09vesk) shows view 38 and opens the way (Idou11vesk) to view 40.
+  content.scene("veskroom1", room({{1, nlohmann::json::array({button("Lever", "MovesVesk.Idou09vesk")})},
+                                   {38, {button("Opening", "MovesVesk.Idou11vesk"), button("Back", "MovesVesk.STAGE001")}},
+                                   {40, {button("Out1", "MovesVesk.GameEnding1"), button("Out2", "MovesVesk.GameEnding2"),
+                                         button("Back40", "MovesVesk.STAGE038")}},
+                                   {2, {button("Out3", "MovesVesk.GameEnding3"), button("Back2", "MovesVesk.STAGE001")}}}));
+  checker::Explorer explorer;
+  ASSERT_EQ(explorer.load(content.path()), "");
+  auto report = explorer.explore();
+  EXPECT_TRUE(report.complete);
+  EXPECT_FALSE(report.ok()) << "ending 3 is out of reach";
+  EXPECT_TRUE(report.dead_ends.empty());
+  // States: view 1 fresh, then views 38, 40 and 1 with flag 111 set.
+  EXPECT_EQ(report.states, 4u);
+  EXPECT_EQ(report.flag_states, 2u);
+  ASSERT_TRUE(report.shortest[1] && report.shortest[2]);
+  EXPECT_EQ(report.shortest[1]->size(), 3u);
+  EXPECT_EQ(explorer.moves()[static_cast<size_t>(report.shortest[1]->back())].button, "Canvas/PanelRooms/View040/Out1");
+  // Ending 3's view is not reachable by any button, so it is not reported reachable.
+  EXPECT_FALSE(report.shortest[3]);
+  EXPECT_EQ(explorer.script(*report.shortest[1]),
+            "# MovesVesk.Idou09vesk\ntap Canvas/PanelRooms/View001/Lever\n"
+            "# MovesVesk.Idou11vesk\ntap Canvas/PanelRooms/View038/Opening\n"
+            "# MovesVesk.GameEnding1\ntap Canvas/PanelRooms/View040/Out1\n");
+  // The timers and ending operations of the tables are accounted for.
+  EXPECT_NE(std::find(report.never_offered.begin(), report.never_offered.end(), "MovesVesk.GameEnding3"),
+            report.never_offered.end());
+}
+
+TEST(Checker, ReportsADeadEndAndTheEndingsOutOfReach) {
+  FixtureContent content;
+  // View 2 has no way back: once there, nothing finishes.
+  content.scene("veskroom1", room({{1, {button("Right", "MovesVesk.STAGE002"), button("Door", "MovesVesk.STAGE003")}},
+                                   {2, nlohmann::json::array()},
+                                   {3, {button("Out1", "MovesVesk.GameEnding1"), button("Back", "MovesVesk.STAGE001")}}}));
+  checker::Explorer explorer;
+  ASSERT_EQ(explorer.load(content.path()), "");
+  auto report = explorer.explore();
+  EXPECT_FALSE(report.ok());
+  ASSERT_EQ(report.dead_ends.size(), 1u);
+  EXPECT_EQ(explorer.state(report.dead_ends[0]).view, 2);
+  EXPECT_TRUE(report.shortest[1]);
+  EXPECT_FALSE(report.shortest[2]);
+  std::ostringstream out;
+  explorer.print(report, out);
+  EXPECT_NE(out.str().find("dead ends (states from which no ending can be reached): 1"), std::string::npos);
+  EXPECT_NE(out.str().find("ending 2: NOT REACHABLE"), std::string::npos);
+  EXPECT_NE(out.str().find("completable: NO"), std::string::npos);
+}
+
+TEST(Checker, OpensALockWithTheConfiguredAnswerAndStopsAtItsLimit) {
+  // Lock 1 on view 1 opens onto view 5, where the three endings are.
+  nlohmann::json lock = {{"name", "Veskbox1Answer"},
+                         {"components", {{{"type", "Veskbox1Answer"},
+                                          {"fields", {{"PanelRooms", "Canvas/PanelRooms"},
+                                                      {"boxButton", {"Canvas/Veskbox1Answer/B1", "Canvas/Veskbox1Answer/B2",
+                                                                     "Canvas/Veskbox1Answer/B3", "Canvas/Veskbox1Answer/B4"}}}}}}},
+                         {"children", {button("B1", "Veskbox1Answer.PushBotton1", "Canvas/Veskbox1Answer"),
+                                       button("B2", "Veskbox1Answer.PushBotton2", "Canvas/Veskbox1Answer"),
+                                       button("B3", "Veskbox1Answer.PushBotton3", "Canvas/Veskbox1Answer"),
+                                       button("B4", "Veskbox1Answer.PushBotton4", "Canvas/Veskbox1Answer"),
+                                       button("Answer", "Veskbox1Answer.AnswerButton", "Canvas/Veskbox1Answer")}}};
+  std::string scene = room({{5, {button("Out1", "MovesVesk.GameEnding1"), button("Out2", "MovesVesk.GameEnding2"),
+                                 button("Out3", "MovesVesk.GameEnding3"), button("Back", "MovesVesk.STAGE001")}}},
+                           nlohmann::json::array({lock}));
+  struct Case {
+    nlohmann::json settings;
+    bool opens;
+  };
+  nlohmann::json answers = {{"Veskbox1Answer", {1, 0, 2, 1}}, {"Veskbox2Answer", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                            {"Veskbox3Answer", {0, 0, 0, 0}}, {"Veskbox4Answer", {0, 0, 0}},
+                            {"Veskbox5Answer", {0, 0, 0, 0}}, {"Veskbox6Answer", {0, 0, 0}},
+                            {"Veskbox7Answer", {0, 0, 0, 0, 0}}};
+  for (const Case& c : {Case{{{"locks", answers}}, true}, Case{nlohmann::json::object(), false}}) {
+    SCOPED_TRACE(c.settings.dump());
+    FixtureContent content;
+    content.scene("veskroom1", scene);
+    content.settings(c.settings.dump());
+    checker::Explorer explorer;
+    ASSERT_EQ(explorer.load(content.path()), "");
+    auto report = explorer.explore();
+    EXPECT_EQ(report.ok(), c.opens);
+    EXPECT_EQ(static_cast<bool>(report.shortest[3]), c.opens);
+    if (c.opens) {
+      // The walkthrough taps the symbols to the answer, then the answer button.
+      EXPECT_EQ(explorer.script(*report.shortest[1]),
+                "# Veskbox1Answer.AnswerButton\ntap Canvas/Veskbox1Answer/B1\ntap Canvas/Veskbox1Answer/B3\n"
+                "tap Canvas/Veskbox1Answer/B3\ntap Canvas/Veskbox1Answer/B4\ntap Canvas/Veskbox1Answer/Answer\n"
+                "# MovesVesk.GameEnding1\ntap Canvas/PanelRooms/View005/Out1\n");
+    }
+  }
+  // A search cut short concludes nothing, even where it saw no ending.
+  FixtureContent content;
+  content.scene("veskroom1", scene);
+  content.settings(nlohmann::json{{"locks", answers}}.dump());
+  checker::Explorer explorer;
+  ASSERT_EQ(explorer.load(content.path()), "");
+  auto report = explorer.explore(1);
+  EXPECT_FALSE(report.complete);
+  EXPECT_FALSE(report.ok());
+  EXPECT_TRUE(report.dead_ends.empty());
+}
+
+}  // namespace
+}  // namespace puzzle_tests
