@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,20 +33,47 @@ SDL_Rect to_int_rect(const Rect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-std::size_t cache_cap_from_settings(const std::filesystem::path& content_dir) {
+// The content's settings; null when missing or broken (the engine reports a broken
+// file, the defaults do here).
+nlohmann::json read_settings(const std::filesystem::path& content_dir) {
   std::ifstream in(content_dir / "settings.json");
-  if (in) {
-    try {
-      auto settings = nlohmann::json::parse(in);
-      if (settings.is_object() && settings.contains("picture_cache_mb") && settings["picture_cache_mb"].is_number()) {
-        double mb = settings["picture_cache_mb"].get<double>();
-        if (mb > 0) return static_cast<std::size_t>(mb * 1024 * 1024);
-      }
-    } catch (const std::exception&) {
-      // The engine reports a broken settings file; the default cap does here.
-    }
+  if (!in) return nullptr;
+  try {
+    auto settings = nlohmann::json::parse(in);
+    if (settings.is_object()) return settings;
+  } catch (const std::exception&) {
+  }
+  return nullptr;
+}
+
+std::size_t cache_cap_from_settings(const nlohmann::json& settings) {
+  if (settings.is_object() && settings.contains("picture_cache_mb") && settings["picture_cache_mb"].is_number()) {
+    double mb = settings["picture_cache_mb"].get<double>();
+    if (mb > 0) return static_cast<std::size_t>(mb * 1024 * 1024);
   }
   return kDefaultPictureCacheMb << 20;
+}
+
+// The house ads show the game's own pages, in this order, for those the settings link.
+struct PromoLink {
+  const char* key;
+  const char* title;
+};
+constexpr PromoLink kPromoLinks[] = {
+    {"games_app", "More rooms from the maker"},
+    {"store_page", "Play our earlier escape room"},
+    {"hint_video", "Stuck? See the hint video"},
+};
+
+std::vector<HousePromo> promos_from_settings(const nlohmann::json& settings) {
+  std::vector<HousePromo> out;
+  if (!settings.is_object() || !settings.contains("links") || !settings["links"].is_object()) return out;
+  const auto& links = settings["links"];
+  for (const auto& p : kPromoLinks) {
+    auto it = links.find(p.key);
+    if (it != links.end() && it->is_string() && is_web_link(it->get<std::string>())) out.push_back({p.title, it->get<std::string>()});
+  }
+  return out;
 }
 
 void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint& centre) {
@@ -127,17 +155,28 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   int img = IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG;
   if ((IMG_Init(img) & (IMG_INIT_PNG | IMG_INIT_WEBP)) != (IMG_INIT_PNG | IMG_INIT_WEBP))
     warn(std::string("picture formats missing: ") + IMG_GetError());
-  std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_from_settings(o.content_dir));
+  nlohmann::json settings = read_settings(o.content_dir);
+  std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_from_settings(settings));
   p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn);
 
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
   p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir), warn);
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
+
+  HouseAdOptions house = o.house_ads;
+  if (house.promos.empty()) house.promos = promos_from_settings(settings);
+  SdlPlatform* raw = p.get();
+  p->ads_ = std::make_unique<HouseAdLayer>(&p->recorder_, [raw] { return raw->screen().dpi_scale; },
+                                           [raw](const std::string& url) { raw->open_url(url); }, std::move(house));
+  p->share_sheet_ = std::make_unique<DesktopShareSheet>(
+      o.pictures_dir, &p->recorder_, [raw](LogLevel level, const std::string& line) { raw->log(level, line); });
   p->last_frame_end_ = p->now();
   return p;
 }
 
 SdlPlatform::~SdlPlatform() {
+  ads_.reset();
+  share_sheet_.reset();
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   pictures_.reset();
   if (text_) {
@@ -185,9 +224,24 @@ double SdlPlatform::now() {
   return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+bool SdlPlatform::ads_take_tap(float px, float py, const ScreenInfo& s) { return ads_ && ads_->tap(px, py, s); }
+
 std::vector<Event> SdlPlatform::poll_events() {
-  std::vector<Event> out = std::move(injected_);
-  injected_.clear();
+  // Ad events reach the game on the frame loop, before this frame's input.
+  if (ads_) ads_->poll();
+  std::vector<Event> out;
+  {
+    // Injected taps are in canvas units; the ads see them where a finger would have been.
+    ScreenInfo s = screen();
+    Letterbox box = Letterbox::fit(s.safe_area);
+    for (const Event& e : std::exchange(injected_, {})) {
+      if (e.kind == EventKind::Tap) {
+        Rect at = box.to_pixels(Rect{e.x, e.y, 0, 0});
+        if (ads_take_tap(at.x, at.y, s)) continue;
+      }
+      out.push_back(e);
+    }
+  }
   auto pause = [&](bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -200,6 +254,7 @@ std::vector<Event> SdlPlatform::poll_events() {
     SDL_GetWindowSize(window_, &ww, &wh);
     float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
     float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
+    if (ads_take_tap(px, py, s)) return;  // the ad on top took it: the game never sees it
     if (auto c = Letterbox::fit(s.safe_area).to_canvas(px, py)) out.push_back({EventKind::Tap, c->first, c->second});
   };
   SDL_Event e;
@@ -393,12 +448,16 @@ void SdlPlatform::draw(const DrawList& list) {
   SDL_RenderClear(renderer_);  // the bars
   Letterbox box = letterbox();
   for (const auto& item : list.items) draw_item(item, box);
+  // The ads over everything, in output pixels.
+  for (const auto& item : ads_overlay_.items) draw_item(item, box);
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlPlatform::submit(const DrawList& list) {
   std::uint64_t t0 = SDL_GetPerformanceCounter();
   pictures_->begin_frame();
+  ads_overlay_.items.clear();
+  if (ads_) ads_->present(ads_overlay_, screen());
   draw(list);
   pictures_->prefetch(list.prefetch, letterbox().scale);
   SDL_RenderPresent(renderer_);

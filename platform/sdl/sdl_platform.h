@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/ads/house_ad_layer.h"
 #include "platform/automation.h"
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/picture_cache.h"
+#include "platform/sdl/share_service.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,6 +37,8 @@ struct SdlOptions {
   std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_mb"
   bool echo_log = true;                 // log lines also to stderr
   bool open_links = true;               // false: links are only recorded
+  std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
+  HouseAdOptions house_ads;             // empty promos: made from settings.json "links"
 };
 
 class SdlPlatform : public Platform, public Automation {
@@ -69,6 +73,10 @@ class SdlPlatform : public Platform, public Automation {
   void request_quit() override { quit_ = true; }
   bool quit_requested() const override { return quit_; }
   Recorder* recorder_if_any() override { return &recorder_; }
+  // No system sheet on the desktop: the picture is saved and the log says where.
+  ShareSheet* share_sheet() override { return share_sheet_.get(); }
+  // House ads, drawn over every frame; they record their calls in "ads".
+  AdLayer* ad_layer() override { return ads_.get(); }
 
   // For tests and benchmarks.
   Letterbox letterbox() const;
@@ -77,11 +85,15 @@ class SdlPlatform : public Platform, public Automation {
   std::string renderer_name() const;
   double last_draw_seconds() const { return last_draw_seconds_; }  // drawing and presenting
   bool audio_device() const;
+  HouseAdLayer& house_ads() { return *ads_; }
+  DesktopShareSheet& desktop_share_sheet() { return *share_sheet_; }
 
  private:
   SdlPlatform() = default;
   void draw(const DrawList& list);
   void draw_item(const DrawItem& item, const Letterbox& box);
+  // Offers a tap in output pixels to the ads; true when one took it.
+  bool ads_take_tap(float px, float py, const ScreenInfo& s);
   void output_size(int* w, int* h) const;
 
   SdlOptions options_;
@@ -100,7 +112,10 @@ class SdlPlatform : public Platform, public Automation {
   std::map<int, EngineTexture> textures_;
   std::vector<Event> injected_;
   Recorder recorder_;
+  std::unique_ptr<HouseAdLayer> ads_;
+  std::unique_ptr<DesktopShareSheet> share_sheet_;
   DrawList last_;
+  DrawList ads_overlay_;  // the ads as they were when `last_` was submitted
   std::uint64_t start_counter_ = 0;
   double last_frame_end_ = 0;
   double last_draw_seconds_ = 0;

@@ -1,9 +1,13 @@
 // The desktop share: a PNG in the pictures folder, never overwriting an earlier one.
 #include "platform/sdl/share_service.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <stb/stb_image_write.h>
 
 #include "platform/sdl/services.h"
@@ -42,6 +46,71 @@ ShareResult ShareService::share(const RgbImage& image, const std::string& text) 
   r.file = file;
   r.notice = "Picture saved to " + file.string();
   return r;
+}
+
+namespace {
+
+// The picture at `file` as 24-bit RGB; empty with `why` set when it cannot be read.
+RgbImage read_rgb(const std::filesystem::path& file, std::string* why) {
+  RgbImage image;
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) {
+    *why = IMG_GetError();
+    return image;
+  }
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgb) {
+    *why = SDL_GetError();
+    return image;
+  }
+  image.width = rgb->w;
+  image.height = rgb->h;
+  image.pixels.resize(static_cast<size_t>(rgb->w) * static_cast<size_t>(rgb->h) * 3);
+  SDL_LockSurface(rgb);
+  const auto* rows = static_cast<const std::uint8_t*>(rgb->pixels);
+  size_t row_bytes = static_cast<size_t>(rgb->w) * 3;
+  for (int y = 0; y < rgb->h; ++y)
+    std::copy_n(rows + static_cast<size_t>(y) * static_cast<size_t>(rgb->pitch), row_bytes,
+                image.pixels.data() + static_cast<size_t>(y) * row_bytes);
+  SDL_UnlockSurface(rgb);
+  SDL_FreeSurface(rgb);
+  return image;
+}
+
+}  // namespace
+
+DesktopShareSheet::DesktopShareSheet(std::filesystem::path folder, Recorder* recorder, Notify notify)
+    : service_(std::move(folder)), recorder_(recorder), notify_(std::move(notify)) {}
+
+ShareResult DesktopShareSheet::save(const ShareRequest& request) {
+  ShareResult r;
+  if (request.file.empty()) {
+    r.notice = "Nothing to share: no picture was handed over";
+    return r;
+  }
+  std::string why;
+  RgbImage image = read_rgb(request.file, &why);
+  if (!why.empty()) {
+    r.notice = "Nothing to share: cannot read " + request.file.string() + ": " + why;
+    return r;
+  }
+  return service_.share(image, request.text);
+}
+
+void DesktopShareSheet::open(const ShareRequest& request) {
+  last_ = save(request);
+  if (notify_) notify_(last_.ok ? LogLevel::Info : LogLevel::Warning, last_.notice);
+  if (!recorder_) return;
+  nlohmann::ordered_json row;
+  row["file"] = request.file.string();
+  row["mime_type"] = request.mime_type;
+  row["subject"] = request.subject;
+  row["text"] = request.text;
+  row["title"] = request.title;
+  row["saved"] = last_.ok ? last_.file.string() : "";
+  row["notice"] = last_.notice;
+  recorder_->add("shares", nlohmann::json::parse(row.dump()));
 }
 
 }  // namespace platform::sdl

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/share_sheet.h"
 
 namespace platform::sdl {
 
@@ -24,6 +26,28 @@ class ShareService {
 
  private:
   std::filesystem::path folder_;
+};
+
+// The share sheet of the desktop: the handed-over picture is saved through a
+// ShareService (as a fresh 24-bit PNG, its text beside it) and the notice saying where
+// goes to `notify`. Every request is also written to the recorder's "shares" channel
+// as the headless sheet writes it, with "saved" (the new file, or empty) and "notice".
+class DesktopShareSheet : public ShareSheet {
+ public:
+  using Notify = std::function<void(LogLevel, const std::string&)>;
+  // `recorder` may be null.
+  DesktopShareSheet(std::filesystem::path folder, Recorder* recorder, Notify notify);
+  void open(const ShareRequest& request) override;
+  // What the last request came to.
+  const ShareResult& last() const { return last_; }
+
+ private:
+  ShareResult save(const ShareRequest& request);
+
+  ShareService service_;
+  Recorder* recorder_;
+  Notify notify_;
+  ShareResult last_;
 };
 
 }  // namespace platform::sdl
