@@ -36,7 +36,9 @@ bool is_web_address(std::string_view a) {
   // A host must follow the scheme: something before the first '/', '?' or '#'.
   size_t end = a.find_first_of("/?#", rest);
   std::string_view host = a.substr(rest, end == std::string_view::npos ? std::string_view::npos : end - rest);
-  return !host.empty() && host.front() != '.' && host.find("..") == std::string_view::npos;
+  // "user@host" hides the real host behind a plausible one: refused.
+  return !host.empty() && host.front() != '.' && host.front() != ':' && host.find("..") == std::string_view::npos &&
+         host.find('@') == std::string_view::npos;
 }
 
 namespace {

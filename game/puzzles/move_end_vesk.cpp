@@ -2,6 +2,7 @@
 #include "game/puzzles/move_end_vesk.h"
 
 #include "game/puzzles/ending_links.h"
+#include "game/shell/links.h"
 #include "game/state/fade_manager.h"
 #include "game/state/flag_stores.h"
 
@@ -21,11 +22,10 @@ void MoveEndVesk::update() {
 }
 
 void MoveEndVesk::open_link(std::string_view op) {
-  std::string why;
-  // Only a link that passes the check is handed to the browser, also when the
-  // settings were never checked at start (a test, a tool).
-  if (auto url = ending_link(engine().settings(), op, &why)) engine().platform().open_url(*url);
-  else engine().log_error("settings.json: " + std::string(kEndingLinksSetting) + ": " + why);
+  // Only a sound web address is handed to the browser, also when the settings were
+  // never checked at start (a test, a tool); the links module logs otherwise.
+  for (const auto& l : kEndingLinks)
+    if (l.op == op) game::open_link(engine(), l.key);
 }
 
 void MoveEndVesk::OnFollow() { open_link("OnFollow"); }

@@ -11,7 +11,7 @@
 namespace game {
 
 // Every key of the "links" object; each must hold an http or https address.
-inline constexpr std::array<std::string_view, 9> kLinkKeys = {
+inline constexpr std::array<std::string_view, 10> kLinkKeys = {
     "privacy_policy_ja",  // privacy policy, Japanese page
     "privacy_policy_en",  // privacy policy, English page
     "bbs",                // the players' forum thread about this game
@@ -21,6 +21,7 @@ inline constexpr std::array<std::string_view, 9> kLinkKeys = {
     "games_app",          // the maker's developer page on the app store
     "hint_video",         // the hint video of this game
     "store_page",         // store page of an earlier game, sent with shared screenshots
+    "review",             // this game's review page in the store, offered at the endings
 };
 
 // What is wrong with the "links" setting, or empty. Absent altogether is allowed

@@ -30,7 +30,6 @@ SHAPES = ["circle", "triangle", "square", "star"]
 SHAPE_COLOURS = [(220, 60, 60), (60, 160, 220), (70, 180, 90), (230, 190, 40)]
 
 # The ending scene's links: the same pages as the room's windows show.
-ENDING_LINKS = {"OnFollow": "twitter", "GamesApp": "games_app"}
 REVIEW_LINK = "https://example.com/vesk/review"
 
 
@@ -129,11 +128,11 @@ def write_settings():
         settings = json.load(f)
     links = settings.get("links", {})
     settings["locks"] = LOCKS
-    ending = {op: links[key] for op, key in ENDING_LINKS.items() if key in links}
-    ending.setdefault("OnFollow", "https://example.com/vesk/social/twitter")
-    ending.setdefault("GamesApp", "https://example.com/vesk/store/developer")
-    ending["OnReview"] = REVIEW_LINK
-    settings["ending_links"] = {k: ending[k] for k in ("OnFollow", "OnReview", "GamesApp")}
+    # The ending's buttons open addresses of the shared "links" setting; only the
+    # review page is the ending's own.
+    links.setdefault("review", REVIEW_LINK)
+    settings["links"] = links
+    settings.pop("ending_links", None)
     with open(path, "w") as f:
         json.dump(settings, f, indent=2, ensure_ascii=False)
         f.write("\n")

@@ -14,9 +14,10 @@ using game::Flag;
 using testing_support::FixtureContent;
 using testing_support::TestGame;
 
-const nlohmann::json kLinks = {{"OnFollow", "https://example.org/follow"},
-                               {"OnReview", "https://example.org/review"},
-                               {"GamesApp", "https://example.org/apps"}};
+// The addresses the ending's buttons open, under their keys of the "links" setting.
+const nlohmann::json kLinks = {{"twitter", "https://example.org/follow"},
+                               {"review", "https://example.org/review"},
+                               {"games_app", "https://example.org/apps"}};
 
 std::string ending_scene() {
   return scene({{{"name", "NetworkWindow"}, {"active", false}, {"size", {600, 300}}, {"image", nlohmann::json::object()}},
@@ -60,14 +61,14 @@ class Ending : public ::testing::Test {
 TEST_F(Ending, MusicFollowsTheFlagFromTheRoom) {
   for (bool off : {false, true}) {
     SCOPED_TRACE(off);
-    start({{"ending_links", kLinks}}, off);
+    start({{"links", kLinks}}, off);
     EXPECT_EQ(game->platform().music().playing, !off);
     if (!off) EXPECT_EQ(game->platform().music().clip, "audio/bgm.wav");
   }
 }
 
 TEST_F(Ending, TheOfflineWindowAndFlagZeroFollowTheConnectionFrameByFrame) {
-  start({{"ending_links", kLinks}}, false, false);
+  start({{"links", kLinks}}, false, false);
   game->frames(1);
   EXPECT_TRUE(game->find("NetworkWindow")->active_self());
   EXPECT_TRUE(flag(Flag::Offline));
@@ -86,7 +87,7 @@ TEST_F(Ending, EachButtonOpensItsLinkAndNothingElseEverOpens) {
     std::string op;
     std::string url;
   };
-  start({{"ending_links", kLinks}});
+  start({{"links", kLinks}});
   for (const Case& c : {Case{"OnFollow", "https://example.org/follow"}, Case{"OnReview", "https://example.org/review"},
                         Case{"GamesApp", "https://example.org/apps"}}) {
     ASSERT_TRUE(game->call("MoveEndVesk." + c.op));
@@ -94,23 +95,23 @@ TEST_F(Ending, EachButtonOpensItsLinkAndNothingElseEverOpens) {
   }
   // Settings that were never checked (no start-up check ran here) still open no other kind of address.
   nlohmann::json bad = kLinks;
-  bad["OnReview"] = "javascript:alert(1)";
-  bad.erase("GamesApp");
-  start({{"ending_links", bad}});
+  bad["review"] = "javascript:alert(1)";
+  bad.erase("games_app");
+  start({{"links", bad}});
   game->log();
   ASSERT_TRUE(game->call("MoveEndVesk.OnReview"));
   ASSERT_TRUE(game->call("MoveEndVesk.GamesApp"));
   EXPECT_EQ(taken("urls"), std::vector<std::string>{});
   auto log = game->log();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_NE(log[0].find("OnReview: \"javascript:alert(1)\" is not an http or https address"), std::string::npos);
-  EXPECT_NE(log[1].find("GamesApp: no link"), std::string::npos);
+  EXPECT_NE(log[0].find("no http or https address for \"review\""), std::string::npos) << log[0];
+  EXPECT_NE(log[1].find("no http or https address for \"games_app\""), std::string::npos) << log[1];
   ASSERT_TRUE(game->call("MoveEndVesk.OnFollow"));
   EXPECT_EQ(taken("urls"), std::vector<std::string>{"https://example.org/follow"});
 }
 
 TEST_F(Ending, TwoQuickTapsOnTitleLoadTheTitleOnce) {
-  start({{"ending_links", kLinks}});
+  start({{"links", kLinks}});
   game->frames(1);
   taken("scenes");
   ASSERT_TRUE(game->tap("Title"));

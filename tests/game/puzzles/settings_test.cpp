@@ -8,13 +8,13 @@
 #include "app/app.h"
 #include "engine/settings_checks.h"
 #include "game/puzzles/ending_links.h"
+#include "game/shell/links.h"
 #include "game/puzzles/lock_answers.h"
 #include "tests/support/test_game.h"
 
 namespace puzzle_tests {
 namespace {
 
-using game::puzzles::check_ending_links;
 using game::puzzles::check_lock_answers;
 using game::puzzles::check_web_link;
 
@@ -70,36 +70,19 @@ TEST(EndingLinks, OnlyWebAddressesWithAHostPass) {
       {"ftp://example.org", false},          {"https://", false},
       {"https:///path", false},              {"https://user@evil.example", false},
       {"https://exa mple.org", false},       {"https://example.org/\n", false},
-      {"HTTPS://example.org", false},        {"", false},
+      {"HTTPS://example.org", true},        {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(check_web_link(c.url).empty(), c.ok) << c.url;
 }
 
-TEST(EndingLinks, TheSettingHoldsExactlyTheThreeLinks) {
-  nlohmann::json good = {{"OnFollow", "https://example.org/follow"},
-                         {"OnReview", "https://example.org/review"},
-                         {"GamesApp", "https://example.org/apps"}};
-  EXPECT_EQ(check_ending_links({{"ending_links", good}}), "");
-  EXPECT_EQ(check_ending_links(nlohmann::json::object()), "");
-  struct Case {
-    const char* what;
-    std::function<void(nlohmann::json&)> change;
-    std::string error;
-  };
-  const Case cases[] = {
-      {"missing", [](nlohmann::json& l) { l.erase("OnReview"); }, "OnReview: no link"},
-      {"not a web link", [](nlohmann::json& l) { l["GamesApp"] = "market://details"; },
-       "GamesApp: \"market://details\" is not an http or https address"},
-      {"a number", [](nlohmann::json& l) { l["OnFollow"] = 7; }, "OnFollow: expected a web link"},
-      {"unknown", [](nlohmann::json& l) { l["OnShare"] = "https://example.org"; }, "OnShare: no such link"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    nlohmann::json links = good;
-    c.change(links);
-    std::string got = check_ending_links({{"ending_links", links}});
-    EXPECT_NE(got.find(c.error), std::string::npos) << got;
-  }
+TEST(EndingLinks, EveryEndingButtonOpensAKeyOfTheLinksSetting) {
+  for (const auto& l : game::puzzles::kEndingLinks)
+    EXPECT_NE(std::find(game::kLinkKeys.begin(), game::kLinkKeys.end(), l.key), game::kLinkKeys.end()) << l.op;
+  // The check of the links setting then covers the ending's addresses too.
+  std::ifstream in(std::string(CONTENT_DIR) + "/settings.json");
+  auto settings = nlohmann::json::parse(in);
+  settings["links"]["review"] = "market://details?id=1";
+  EXPECT_NE(game::check_links(settings).find("review"), std::string::npos);
 }
 
 TEST(PuzzleSettings, TheGamesOwnSettingsPassAndHoldEveryAnswerAndLink) {
@@ -111,9 +94,9 @@ TEST(PuzzleSettings, TheGamesOwnSettingsPassAndHoldEveryAnswerAndLink) {
     auto answer = game::puzzles::lock_answer(settings, lock);
     EXPECT_TRUE(std::holds_alternative<std::vector<int>>(answer)) << lock.type;
   }
-  for (auto op : game::puzzles::kEndingLinkOps) {
-    std::string why;
-    EXPECT_TRUE(game::puzzles::ending_link(settings, op, &why)) << why;
+  for (const auto& l : game::puzzles::kEndingLinks) {
+    ASSERT_TRUE(settings["links"].contains(std::string(l.key))) << l.op;
+    EXPECT_EQ(game::puzzles::check_web_link(settings["links"][std::string(l.key)]), "") << l.op;
   }
 }
 

@@ -35,7 +35,8 @@ inline std::string links_settings() {
     "privacy_policy_en": "https://links.test/privacy_policy_en", "bbs": "https://links.test/bbs",
     "twitter": "https://links.test/twitter", "facebook": "https://links.test/facebook",
     "youtube": "https://links.test/youtube?sub_confirmation=1", "games_app": "https://links.test/games_app",
-    "hint_video": "https://links.test/hint_video", "store_page": "https://links.test/store_page"}})";
+    "hint_video": "https://links.test/hint_video", "store_page": "https://links.test/store_page",
+    "review": "https://links.test/review"}})";
 }
 
 inline game::veskFlagManager& flags() { return *game::veskFlagManager::Instance(); }
