@@ -59,7 +59,8 @@ ACTIONS = {
 
 # Rectangles in page units (centre x, centre y, width, height; y up from the page centre).
 ACTION_RECTS = [(0, 60, 480, 300), (0, -330, 360, 160)]
-CLOSE_RECT = (420, 680, 180, 140)
+# Below the top banner of the room scene (the top 170 units of the screen).
+CLOSE_RECT = (420, 560, 180, 140)
 PREV_RECT = (-380, -680, 240, 140)
 NEXT_RECT = (380, -680, 240, 140)
 

@@ -222,7 +222,7 @@ def room():
         button("StoryClose", "begin", [0, -520], w + "CloseStory", c),
     ])
     return {"canvas": [
-        obj("MenuButton", size=[180, 110], pos=[-110, -75], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
+        obj("MenuButton", size=[180, 110], pos=[-110, -250], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
             label={"text": TEXTS["menu"][0], "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
             button=[bind(w + "MenuOpen", c)], components=[localizer("menu")]),
         network_notice(),
