@@ -60,13 +60,6 @@ bool Report::ok() const {
   return dead_ends.empty();
 }
 
-Explorer::~Explorer() {
-  engine_.reset();
-  platform_.reset();
-  std::error_code ec;
-  if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
-}
-
 std::string Explorer::load(const std::filesystem::path& content_dir) {
   data_dir_ = std::filesystem::temp_directory_path() /
               ("completability-" + std::to_string(std::random_device{}()) + std::to_string(::getpid()));
@@ -199,41 +192,83 @@ State Explorer::run(const State& s, const Move& m, int* delayed_ran) {
   return applied_;
 }
 
-Report Explorer::explore(size_t state_limit) {
-  auto started = std::chrono::steady_clock::now();
-  Report report;
-  // A new game: every flag clear, the strip where the scene puts it, no close-up.
-  State start;
-  start.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
-  start.page = -1;
-  std::unordered_map<State, int, StateHash> index;
-  states_ = {start};
-  parent_ = {{-1, -1}};
-  index[start] = 0;
-  std::vector<int> edges;             // successors of state i: edges[offsets[i] .. offsets[i + 1])
-  std::vector<size_t> offsets{0};
-  std::vector<char> finishes(1, 0);
-  std::vector<char> effective(moves_.size(), 0), offered_once(moves_.size(), 0);
-  std::array<int, 4> first_end{-1, -1, -1, -1};
-  std::array<int, 4> end_move{-1, -1, -1, -1};
-  size_t i = 0;
-  for (; i < states_.size(); ++i) {
-    if (states_.size() >= state_limit) {
-      report.complete = false;
-      break;
-    }
-    const State s = states_[i];
+namespace {
+
+constexpr std::uint64_t kSelectionBits = ((1ULL << 10) - 1) << 11;  // flags 11..20
+
+std::array<std::uint64_t, 2> macro_of(const State& s) { return {s.flags[0] & ~kSelectionBits, s.flags[1]}; }
+
+struct MacroHash {
+  size_t operator()(const std::array<std::uint64_t, 2>& f) const {
+    return std::hash<std::uint64_t>()(f[0] * 0x9e3779b97f4a7c15ULL ^ f[1]);
+  }
+};
+
+// A position within a flag set: the selection, the view and the page.
+std::uint64_t position_key(const State& s) {
+  return ((s.flags[0] & kSelectionBits) >> 11) | (static_cast<std::uint64_t>(static_cast<std::uint16_t>(s.view)) << 16) |
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(s.page + 1)) << 32);
+}
+
+bool in_sorted(const std::vector<std::uint64_t>& keys, std::uint64_t k) {
+  return std::binary_search(keys.begin(), keys.end(), k);
+}
+
+}  // namespace
+
+// The positions reachable from an anchor by free moves (those that change only the view,
+// the page and the selection), with what the other moves do from each of them.
+struct Explorer::Closure {
+  std::vector<State> positions;  // [0] is the anchor
+  std::vector<std::vector<int>> free;
+  struct Effect {
+    int at;
+    int move;
+    State next;
+  };
+  std::vector<Effect> effects;
+  std::vector<std::pair<int, int>> endings;  // (position, move)
+  std::vector<char> joined;                  // the position and the anchor reach each other
+  std::vector<std::uint64_t> joined_keys;    // sorted
+};
+
+// A node of the search: a flag set and an anchor position, standing for every position
+// that the anchor and it reach from each other by free moves.
+struct Explorer::Node {
+  State anchor;
+  bool live = false;  // reached from a new game (a home probed for a merge may not be)
+  int parent = -1, move = -1;
+  State from, entry;  // where in the parent the move ran, and where it arrived here
+  int state = -1;     // its state index once live
+  std::vector<std::uint64_t> joined_keys;
+  std::unique_ptr<Closure> closure;  // held from exploring until its moves are resolved
+};
+
+Explorer::Explorer() = default;
+
+Explorer::~Explorer() {
+  engine_.reset();
+  platform_.reset();
+  std::error_code ec;
+  if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
+}
+
+std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& report) {
+  auto c = std::make_unique<Closure>();
+  std::unordered_map<State, int, StateHash> local;
+  c->positions.push_back(anchor);
+  local[anchor] = 0;
+  const auto flags = macro_of(anchor);
+  for (size_t i = 0; i < c->positions.size(); ++i) {
+    const State s = c->positions[i];
+    c->free.emplace_back();
     for (size_t mi = 0; mi < moves_.size(); ++mi) {
       const Move& m = moves_[mi];
       if (!offered(m, s)) continue;
-      offered_once[mi] = 1;
+      offered_once_[mi] = 1;
       if (m.ending) {
-        finishes[i] = 1;
-        effective[mi] = 1;
-        if (first_end[m.ending] < 0) {
-          first_end[m.ending] = static_cast<int>(i);
-          end_move[m.ending] = static_cast<int>(mi);
-        }
+        effective_[mi] = 1;
+        c->endings.emplace_back(static_cast<int>(i), static_cast<int>(mi));
         continue;
       }
       int delayed = 0;
@@ -241,31 +276,184 @@ Report Explorer::explore(size_t state_limit) {
       delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
       ++report.transitions;
       if (next == s) continue;
-      effective[mi] = 1;
-      auto [it, fresh] = index.emplace(next, static_cast<int>(states_.size()));
-      if (fresh) {
-        states_.push_back(next);
-        parent_.emplace_back(static_cast<int>(i), static_cast<int>(mi));
-        finishes.push_back(0);
+      effective_[mi] = 1;
+      if (macro_of(next) != flags) {
+        c->effects.push_back({static_cast<int>(i), static_cast<int>(mi), next});
+        continue;
       }
-      edges.push_back(it->second);
+      auto [it, fresh] = local.emplace(next, static_cast<int>(c->positions.size()));
+      if (fresh) c->positions.push_back(next);
+      c->free[i].push_back(it->second);
     }
-    offsets.push_back(edges.size());
   }
-  report.states = states_.size();
+  // Which positions reach the anchor again: backwards from it over the free moves.
+  std::vector<std::vector<int>> back(c->positions.size());
+  for (size_t i = 0; i < c->free.size(); ++i)
+    for (int j : c->free[i]) back[static_cast<size_t>(j)].push_back(static_cast<int>(i));
+  c->joined.assign(c->positions.size(), 0);
+  c->joined[0] = 1;
+  std::vector<int> todo{0};
+  while (!todo.empty()) {
+    int j = todo.back();
+    todo.pop_back();
+    for (int p : back[static_cast<size_t>(j)])
+      if (!c->joined[static_cast<size_t>(p)]) {
+        c->joined[static_cast<size_t>(p)] = 1;
+        todo.push_back(p);
+      }
+  }
+  for (size_t i = 0; i < c->positions.size(); ++i)
+    if (c->joined[i]) c->joined_keys.push_back(position_key(c->positions[i]));
+  std::sort(c->joined_keys.begin(), c->joined_keys.end());
+  return c;
+}
+
+Report Explorer::explore(size_t state_limit) {
+  auto started = std::chrono::steady_clock::now();
+  Report report;
+  effective_.assign(moves_.size(), 0);
+  offered_once_.assign(moves_.size(), 0);
+  nodes_.clear();
+  states_.clear();
+  state_node_.clear();
+  // A new game: every flag clear, the strip where the scene puts it, no close-up.
+  State home;
+  home.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
+  home.page = -1;
+  auto home_at = [&](std::array<std::uint64_t, 2> flags) {
+    State s = home;
+    s.flags = flags;
+    return s;
+  };
+
+  std::unordered_map<std::array<std::uint64_t, 2>, int, MacroHash> homes;  // flag set -> its home node
+  std::unordered_map<State, int, StateHash> apart;                          // nodes anchored elsewhere
+  std::vector<std::vector<int>> succ;   // per state index: successor state indices
+  std::vector<char> finishes;
+  std::deque<int> queue;
+  std::array<std::optional<std::tuple<int, State, int>>, 4> first_end;  // (node, position, move)
+  std::array<int, 4> end_state{-1, -1, -1, -1};
+
+  auto new_state = [&](const State& s, int node) {
+    states_.push_back(s);
+    state_node_.push_back(node);
+    succ.emplace_back();
+    finishes.push_back(0);
+    return static_cast<int>(states_.size() - 1);
+  };
+  auto make_live = [&](int n, int parent, int move, const State& from, const State& entry) {
+    Node& node = *nodes_[static_cast<size_t>(n)];
+    node.live = true;
+    node.parent = parent;
+    node.move = move;
+    node.from = from;
+    node.entry = entry;
+    if (!node.closure) node.closure = close(node.anchor, report);
+    report.states += node.closure->positions.size();
+    node.state = new_state(node.anchor, n);
+    queue.push_back(n);
+  };
+  // The node an operation that changed progress arrives in.
+  auto target = [&](const State& entry, int parent, int move, const State& from) {
+    auto flags = macro_of(entry);
+    auto [h, fresh] = homes.emplace(flags, static_cast<int>(nodes_.size()));
+    if (fresh) {
+      nodes_.push_back(std::make_unique<Node>());
+      nodes_.back()->anchor = home_at(flags);
+      auto c = close(nodes_.back()->anchor, report);
+      nodes_.back()->joined_keys = c->joined_keys;
+      nodes_.back()->closure = std::move(c);
+    }
+    int n = h->second;
+    if (!in_sorted(nodes_[static_cast<size_t>(n)]->joined_keys, position_key(entry))) {
+      // Probed only: its positions are explored again should a way in ever join it.
+      if (!nodes_[static_cast<size_t>(n)]->live) nodes_[static_cast<size_t>(n)]->closure.reset();
+      auto [a, fresh_apart] = apart.emplace(entry, static_cast<int>(nodes_.size()));
+      if (fresh_apart) {
+        nodes_.push_back(std::make_unique<Node>());
+        nodes_.back()->anchor = entry;
+      }
+      n = a->second;
+    }
+    if (!nodes_[static_cast<size_t>(n)]->live) make_live(n, parent, move, from, entry);
+    return nodes_[static_cast<size_t>(n)]->state;
+  };
+
+  {
+    homes.emplace(macro_of(home), 0);
+    nodes_.push_back(std::make_unique<Node>());
+    nodes_[0]->anchor = home;
+    nodes_[0]->closure = close(home, report);
+    nodes_[0]->joined_keys = nodes_[0]->closure->joined_keys;
+    make_live(0, -1, -1, home, home);
+  }
+  while (!queue.empty()) {
+    if (report.states >= state_limit) {
+      report.complete = false;
+      break;
+    }
+    int n = queue.front();
+    queue.pop_front();
+    std::unique_ptr<Closure> c = std::move(nodes_[static_cast<size_t>(n)]->closure);
+    // The positions that cannot get back to the anchor are states of their own.
+    std::vector<int> state_of(c->positions.size(), nodes_[static_cast<size_t>(n)]->state);
+    for (size_t i = 0; i < c->positions.size(); ++i)
+      if (!c->joined[i]) state_of[i] = new_state(c->positions[i], n);
+    for (size_t i = 0; i < c->positions.size(); ++i)
+      for (int j : c->free[i])
+        if (state_of[static_cast<size_t>(j)] != state_of[i])
+          succ[static_cast<size_t>(state_of[i])].push_back(state_of[static_cast<size_t>(j)]);
+    for (const auto& [at, mi] : c->endings) {
+      finishes[static_cast<size_t>(state_of[static_cast<size_t>(at)])] = 1;
+      int e = moves_[static_cast<size_t>(mi)].ending;
+      if (!first_end[e]) {
+        first_end[e] = std::make_tuple(n, c->positions[static_cast<size_t>(at)], mi);
+        end_state[e] = state_of[static_cast<size_t>(at)];
+      }
+    }
+    std::unordered_map<State, int, StateHash> resolved;
+    for (const auto& e : c->effects) {
+      auto it = resolved.find(e.next);
+      int t = it != resolved.end() ? it->second : target(e.next, n, e.move, c->positions[static_cast<size_t>(e.at)]);
+      resolved.emplace(e.next, t);
+      succ[static_cast<size_t>(state_of[static_cast<size_t>(e.at)])].push_back(t);
+    }
+  }
   {
     std::set<std::array<std::uint64_t, 2>> flag_sets;
-    for (const auto& st : states_) flag_sets.insert(st.flags);
+    for (const auto& np : nodes_)
+      if (const Node& node = *np; node.live) {
+        ++report.macro_states;
+        flag_sets.insert(macro_of(node.anchor));
+        if (node.anchor != home_at(macro_of(node.anchor))) ++report.keyed_apart;
+      }
     report.flag_states = flag_sets.size();
+    // The flags that split the flag sets most evenly are what makes them many.
+    std::vector<size_t> count(128, 0);
+    for (const auto& f : flag_sets)
+      for (size_t i = 0; i < 128; ++i)
+        if ((f[i / 64] >> (i % 64)) & 1) ++count[i];
+    for (size_t i = 0; i < 128; ++i)
+      if (count[i] > 0 && count[i] < flag_sets.size()) report.varying.emplace_back(i, count[i]);
+    auto balance = [&](const std::pair<size_t, size_t>& v) {
+      return std::min(v.second, flag_sets.size() - v.second);
+    };
+    std::stable_sort(report.varying.begin(), report.varying.end(),
+                     [&](const auto& x, const auto& y) { return balance(x) > balance(y); });
   }
-  // Ways found to each ending; the first found is the shortest, since states are taken in
-  // the order they were reached.
   for (int e = 1; e <= 3; ++e)
-    if (first_end[e] >= 0) {
-      auto path = path_to(static_cast<size_t>(first_end[e]));
-      path.push_back(end_move[e]);
+    if (first_end[e]) {
+      const auto& [n, at, mi] = *first_end[e];
+      auto path = path_to_node(n);
+      auto tail = free_path(nodes_[static_cast<size_t>(n)]->entry, at);
+      report.progress_moves[e] = 0;
+      for (int k = n; nodes_[static_cast<size_t>(k)]->parent >= 0; k = nodes_[static_cast<size_t>(k)]->parent)
+        ++report.progress_moves[e];
+      ++report.progress_moves[e];
+      path.insert(path.end(), tail.begin(), tail.end());
+      path.push_back(mi);
       report.shortest[e] = path;
-      report.ending_state[e] = states_[static_cast<size_t>(first_end[e])];
+      report.ending_state[e] = at;
     }
   if (!report.complete) {
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -273,37 +461,27 @@ Report Explorer::explore(size_t state_limit) {
   }
 
   // Which states can still finish: walk the edges backwards from those with an ending.
-  // Predecessors in the same packed form.
-  std::vector<size_t> in_offsets(states_.size() + 1, 0);
-  for (int j : edges) ++in_offsets[static_cast<size_t>(j) + 1];
-  for (size_t k = 0; k < states_.size(); ++k) in_offsets[k + 1] += in_offsets[k];
-  std::vector<int> in_edges(edges.size());
-  {
-    std::vector<size_t> fill(in_offsets.begin(), in_offsets.end() - 1);
-    for (size_t k = 0; k < states_.size(); ++k)
-      for (size_t e = offsets[k]; e < offsets[k + 1]; ++e) in_edges[fill[static_cast<size_t>(edges[e])]++] = static_cast<int>(k);
-  }
+  std::vector<std::vector<int>> pred(states_.size());
+  for (size_t k = 0; k < succ.size(); ++k)
+    for (int j : succ[k]) pred[static_cast<size_t>(j)].push_back(static_cast<int>(k));
   std::vector<char> can_finish(states_.size(), 0);
-  std::deque<int> queue;
+  std::deque<int> todo;
   for (size_t k = 0; k < states_.size(); ++k)
     if (finishes[k]) {
       can_finish[k] = 1;
-      queue.push_back(static_cast<int>(k));
+      todo.push_back(static_cast<int>(k));
     }
-  while (!queue.empty()) {
-    int j = queue.front();
-    queue.pop_front();
-    for (size_t e = in_offsets[static_cast<size_t>(j)]; e < in_offsets[static_cast<size_t>(j) + 1]; ++e) {
-      int p = in_edges[e];
+  while (!todo.empty()) {
+    int j = todo.front();
+    todo.pop_front();
+    for (int p : pred[static_cast<size_t>(j)])
       if (!can_finish[static_cast<size_t>(p)]) {
         can_finish[static_cast<size_t>(p)] = 1;
-        queue.push_back(p);
+        todo.push_back(p);
       }
-    }
   }
   for (size_t k = 0; k < states_.size(); ++k)
     if (!can_finish[k]) report.dead_ends.push_back(k);
-
 
   // Operations of the rule tables, the locks, the sequences and the endings.
   std::vector<std::string> all;
@@ -330,8 +508,8 @@ Report Explorer::explore(size_t state_limit) {
     for (size_t mi = 0; mi < moves_.size(); ++mi)
       for (const auto& b : moves_[mi].bindings)
         if (b.type + "." + b.op == op) {
-          was_offered = was_offered || offered_once[mi];
-          did = did || effective[mi];
+          was_offered = was_offered || offered_once_[mi];
+          did = did || effective_[mi];
         }
     if (!was_offered) report.never_offered.push_back(op);
     else if (!did) report.never_effective.push_back(op);
@@ -340,12 +518,49 @@ Report Explorer::explore(size_t state_limit) {
   return report;
 }
 
-std::vector<int> Explorer::path_to(size_t i) const {
-  std::vector<int> path;
-  for (int at = static_cast<int>(i); parent_[static_cast<size_t>(at)].first >= 0;
-       at = parent_[static_cast<size_t>(at)].first)
-    path.push_back(parent_[static_cast<size_t>(at)].second);
-  std::reverse(path.begin(), path.end());
+std::vector<int> Explorer::free_path(const State& from, const State& to) {
+  if (from == to) return {};
+  const auto flags = macro_of(from);
+  std::unordered_map<State, std::pair<State, int>, StateHash> came;  // state -> (previous, move)
+  std::deque<State> todo{from};
+  came.emplace(from, std::make_pair(from, -1));
+  while (!todo.empty()) {
+    State s = todo.front();
+    todo.pop_front();
+    for (size_t mi = 0; mi < moves_.size(); ++mi) {
+      const Move& m = moves_[mi];
+      if (m.ending || !offered(m, s)) continue;
+      int delayed = 0;
+      State next = run(s, m, &delayed);
+      if (macro_of(next) != flags || came.count(next)) continue;
+      came.emplace(next, std::make_pair(s, static_cast<int>(mi)));
+      if (next == to) {
+        std::vector<int> path;
+        for (State at = to; at != from; at = came.at(at).first) path.push_back(came.at(at).second);
+        std::reverse(path.begin(), path.end());
+        return path;
+      }
+      todo.push_back(next);
+    }
+  }
+  return {};  // not reached: `to` lies in the closure of `from`
+}
+
+std::vector<int> Explorer::path_to_node(int n) {
+  const Node& node = *nodes_[static_cast<size_t>(n)];
+  if (node.parent < 0) return {};
+  auto path = path_to_node(node.parent);
+  auto free = free_path(nodes_[static_cast<size_t>(node.parent)]->entry, node.from);
+  path.insert(path.end(), free.begin(), free.end());
+  path.push_back(node.move);
+  return path;
+}
+
+std::vector<int> Explorer::path_to(size_t i) {
+  int n = state_node_[i];
+  auto path = path_to_node(n);
+  auto free = free_path(nodes_[static_cast<size_t>(n)]->entry, states_[i]);
+  path.insert(path.end(), free.begin(), free.end());
   return path;
 }
 
@@ -363,14 +578,55 @@ std::string Explorer::script(const std::vector<int>& path) const {
   return out.str();
 }
 
-void Explorer::print(const Report& r, std::ostream& out) const {
-  out << "completability: " << moves_.size() << " buttons, " << r.states << " states explored (" << r.flag_states
-      << " sets of progress flags), " << r.transitions << " operations run, " << r.seconds << " s\n";
+namespace {
+
+// Flags by name where the room's rules know them, else by number.
+std::string flag_name(size_t i) {
+  static const std::map<size_t, const char*> kNames = {
+      {78, "PickedItem1"},   {79, "PickedItem1B"},    {80, "PickedItem2"},      {81, "PickedItem3"},
+      {82, "PickedItem4"},   {83, "PickedItem5"},     {84, "PickedItem5B"},     {85, "PickedItem6"},
+      {86, "PickedItem7"},   {87, "PickedItem8"},     {88, "PickedItem9"},      {89, "PickedItem9B"},
+      {90, "PickedItem10"},  {104, "Item8Ready"},     {105, "Item6UsedOnItem9"}, {106, "Item5InItem10"},
+      {107, "Item4Use1Done"}, {109, "Item1Use1Done"}, {110, "Item2Use1Done"},   {111, "Idou09Done"},
+      {112, "Item9Use1Done"}, {113, "Item1Use2Done"}, {114, "Anime1Done"},      {115, "Box5Solved"},
+      {116, "Anime2Done"},   {117, "Item9Use2Done"},  {118, "Item8Use1Done"},   {119, "Item1Use4Done"},
+      {120, "Item5Use2Done"}, {121, "Item7Use1Done"}};
+  std::string n = std::to_string(i);
+  if (i >= 1 && i <= 10) return "HaveItem" + n;
+  if (i >= 11 && i <= 20) return "SelectItem" + std::to_string(i - 10);
+  if (i >= 21 && i <= 30) return "UsedItem" + std::to_string(i - 20);
+  auto it = kNames.find(i);
+  return it != kNames.end() ? std::string(it->second) + "(" + n + ")" : "flag " + n;
+}
+
+std::string describe(const State& s) {
+  std::string out = "view " + std::to_string(s.view) + (s.page >= 0 ? ", page " + std::to_string(s.page) : "") + ", flags:";
+  bool any = false;
+  for (size_t i = 0; i < 128; ++i)
+    if ((s.flags[i / 64] >> (i % 64)) & 1) {
+      out += " " + flag_name(i);
+      any = true;
+    }
+  return any ? out : out + " none";
+}
+
+}  // namespace
+
+void Explorer::print(const Report& r, std::ostream& out) {
+  out << "completability: " << moves_.size() << " buttons, " << r.macro_states << " macro states (" << r.flag_states
+      << " sets of progress flags, " << r.keyed_apart << " entered apart from their home position), " << r.states
+      << " positions explored, " << r.transitions << " operations run, " << r.seconds << " s\n";
+  if (!r.varying.empty()) {
+    out << "flags that split the flag sets most evenly:";
+    for (size_t k = 0; k < std::min<size_t>(r.varying.size(), 8); ++k)
+      out << " " << flag_name(r.varying[k].first) << " " << r.varying[k].second << "/" << r.flag_states;
+    out << "\n";
+  }
   if (!r.complete) {
-    out << "INCOMPLETE: the search stopped at its limit of states; no ending is shown unreachable and no state a "
+    out << "INCOMPLETE: the search stopped at its limit of positions; no ending is shown unreachable and no state a "
            "dead end\n";
     for (int e = 1; e <= 3; ++e)
-      if (r.shortest[e]) out << "ending " << e << ": reachable, shortest " << r.shortest[e]->size() << " taps\n";
+      if (r.shortest[e]) out << "ending " << e << ": reachable, " << r.shortest[e]->size() << " taps\n";
     return;
   }
   for (int e = 1; e <= 3; ++e) {
@@ -378,13 +634,14 @@ void Explorer::print(const Report& r, std::ostream& out) const {
       out << "ending " << e << ": NOT REACHABLE from a new game\n";
       continue;
     }
-    out << "ending " << e << ": reachable, shortest " << r.shortest[e]->size() << " taps:";
+    out << "ending " << e << ": reachable, fewest operations changing progress " << r.progress_moves[e]
+        << ", the way found takes " << r.shortest[e]->size() << " taps:";
     for (int mi : *r.shortest[e]) out << " " << moves_[static_cast<size_t>(mi)].ops;
     out << "\n";
   }
   out << "dead ends (states from which no ending can be reached): " << r.dead_ends.size() << "\n";
   for (size_t k = 0; k < std::min<size_t>(r.dead_ends.size(), 3); ++k) {
-    out << "  reached by:";
+    out << "  " << describe(states_[r.dead_ends[k]]) << "\n    reached by:";
     for (int mi : path_to(r.dead_ends[k])) out << " " << moves_[static_cast<size_t>(mi)].ops;
     out << "\n";
   }

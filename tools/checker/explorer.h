@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,22 +55,26 @@ struct Move {
 };
 
 struct Report {
-  size_t states = 0;
-  size_t flag_states = 0;  // distinct sets of progress flags among them
-  size_t transitions = 0;
-  bool complete = true;    // false: the state limit stopped the search
+  size_t states = 0;        // positions explored (flags + view + page) in the reachable macro states
+  size_t flag_states = 0;   // distinct sets of progress flags, selection left out
+  size_t macro_states = 0;  // nodes of the search: a flag set with the positions free moves join
+  size_t keyed_apart = 0;   // of those, entered where the flag set's home position is not mutually reachable
+  size_t transitions = 0;   // operations run
+  bool complete = true;     // false: the position limit stopped the search
   double seconds = 0;
   std::array<std::optional<std::vector<int>>, 4> shortest;  // per ending 1..3: move indices
-  std::array<std::optional<State>, 4> ending_state;          // the state each shortest path ends in
+  std::array<int, 4> progress_moves{};                       // per ending: operations that changed progress on it
+  std::array<std::optional<State>, 4> ending_state;          // the state each way ends in
   std::vector<size_t> dead_ends;                             // state indices
   std::vector<std::string> never_offered, never_effective;   // operations
   std::vector<std::string> scheduled;                        // run by other operations, not by buttons
+  std::vector<std::pair<size_t, size_t>> varying;            // (flag, flag sets holding it), most balanced first
   bool ok() const;  // complete, every ending reachable, no dead end
 };
 
 class Explorer {
  public:
-  Explorer() = default;
+  Explorer();
   ~Explorer();
   Explorer(const Explorer&) = delete;
   Explorer& operator=(const Explorer&) = delete;
@@ -80,17 +85,24 @@ class Explorer {
 
   const std::vector<Move>& moves() const { return moves_; }
   const State& state(size_t i) const { return states_[i]; }
-  // The moves from a new game to state `i` (shortest).
-  std::vector<int> path_to(size_t i) const;
+  // The moves from a new game to state `i`: the fewest that change progress, then the
+  // fewest free moves between them along that way.
+  std::vector<int> path_to(size_t i);
   // A console script that plays `path` from the room's first frame.
   std::string script(const std::vector<int>& path) const;
-  void print(const Report& report, std::ostream& out) const;
+  void print(const Report& report, std::ostream& out);
 
  private:
+  struct Closure;
+  struct Node;
   State read() const;
   void apply(const State& s);
   State run(const State& s, const Move& m, int* delayed_ran);
   bool offered(const Move& m, const State& s) const;
+  std::unique_ptr<Closure> close(const State& anchor, Report& report);
+  // The free moves from `from` to `to` within one flag set (shortest).
+  std::vector<int> free_path(const State& from, const State& to);
+  std::vector<int> path_to_node(int node);
 
   std::filesystem::path data_dir_;
   std::unique_ptr<platform::HeadlessPlatform> platform_;
@@ -98,12 +110,14 @@ class Explorer {
   engine::Object* rooms_ = nullptr;
   engine::Object* items_ = nullptr;
   std::vector<Move> moves_;
-  std::vector<State> states_;
-  std::vector<std::pair<int, int>> parent_;  // (state, move) that first reached each state
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<State> states_;     // per state index (a node's joined positions, or one position apart)
+  std::vector<int> state_node_;   // the node each state index belongs to
   std::vector<int> delayed_after_;            // per move index: delayed calls seen after it (max)
   std::vector<size_t> progress_flags_;        // the indices a state holds
   State applied_;                             // what the store and strips hold now
   bool applied_valid_ = false;
+  std::vector<char> effective_, offered_once_;
 };
 
 }  // namespace checker

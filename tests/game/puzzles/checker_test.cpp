@@ -68,6 +68,57 @@ TEST(Checker, FindsEveryEndingAndTheShortestWayToEach) {
             report.never_offered.end());
 }
 
+TEST(Checker, JoinsAPositionWithItsFlagSetsHomeOnlyWhenEachReachesTheOther) {
+  // The lever (Idou09vesk) sets flag 111 and shows view 38; the three ways out are on
+  // view 1, where the lever is pulled again as a free move. Whether view 38 leads back
+  // decides whether arriving there is the same as standing at home with flag 111 set.
+  struct Case {
+    const char* name;
+    nlohmann::json view38;
+    size_t keyed_apart;
+    size_t dead_ends;
+  };
+  const Case cases[] = {
+      {"way back: joined with home", nlohmann::json::array({button("Back", "MovesVesk.STAGE001")}), 0, 0},
+      {"no way back and nothing to do: a dead end", nlohmann::json::array(), 1, 1},
+      {"no way back, a way out of its own", nlohmann::json::array({button("Out38", "MovesVesk.GameEnding1")}), 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureContent content;
+    content.scene("veskroom1", room({{1,
+                                      {button("Lever", "MovesVesk.Idou09vesk"), button("Out1", "MovesVesk.GameEnding1"),
+                                       button("Out2", "MovesVesk.GameEnding2"), button("Out3", "MovesVesk.GameEnding3")}},
+                                     {38, c.view38}}));
+    checker::Explorer explorer;
+    ASSERT_EQ(explorer.load(content.path()), "");
+    auto report = explorer.explore();
+    ASSERT_TRUE(report.complete);
+    EXPECT_EQ(report.flag_states, 2u);
+    EXPECT_EQ(report.keyed_apart, c.keyed_apart);
+    // Apart, the flag set's home (view 1 with flag 111) is never reached, so it is not
+    // explored as a state: only view 38 is.
+    EXPECT_EQ(report.states, c.keyed_apart ? 2u : 3u);
+    EXPECT_EQ(report.macro_states, 2u);
+    ASSERT_EQ(report.dead_ends.size(), c.dead_ends);
+    EXPECT_EQ(report.ok(), c.dead_ends == 0);
+    for (int e = 1; e <= 3; ++e) {
+      ASSERT_TRUE(report.shortest[e]);
+      EXPECT_EQ(report.shortest[e]->size(), 1u) << "ending " << e << " is one tap from a new game";
+    }
+    if (c.dead_ends) {
+      const auto& s = explorer.state(report.dead_ends[0]);
+      EXPECT_EQ(s.view, 38);
+      EXPECT_TRUE((s.flags[1] >> (111 - 64)) & 1);
+      EXPECT_EQ(explorer.path_to(report.dead_ends[0]).size(), 1u);
+      std::ostringstream out;
+      explorer.print(report, out);
+      EXPECT_NE(out.str().find("view 38, flags: Idou09Done(111)\n    reached by: MovesVesk.Idou09vesk"), std::string::npos)
+          << out.str();
+    }
+  }
+}
+
 TEST(Checker, ReportsADeadEndAndTheEndingsOutOfReach) {
   FixtureContent content;
   // View 2 has no way back: once there, nothing finishes.
