@@ -49,6 +49,8 @@ class Prefetching : public platform::Platform {
   void music_play(const std::string& c, float v) override { p_.music_play(c, v); }
   void music_stop() override { p_.music_stop(); }
   void music_set_volume(float v) override { p_.music_set_volume(v); }
+  int loop_play(const std::string& clip, float v) override { return p_.loop_play(clip, v); }
+  void loop_stop(int handle) override { p_.loop_stop(handle); }
   std::filesystem::path data_dir() const override { return p_.data_dir(); }
   std::filesystem::path cache_dir() const override { return p_.cache_dir(); }
   bool reachable() const override { return p_.reachable(); }

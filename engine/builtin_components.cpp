@@ -15,7 +15,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("clip", &AudioSource::clip)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)
-      .field("play_on_awake", &AudioSource::play_on_awake);
+      .field("play_on_awake", &AudioSource::play_on_awake)
+      .field("ambient", &AudioSource::ambient);
   t.op("Play", &AudioSource::Play).op("Stop", &AudioSource::Stop);
 }
 
@@ -24,7 +25,12 @@ void AudioSource::awake() {
 }
 
 void AudioSource::Play() {
-  if (loop) {
+  if (loop && ambient) {
+    // Playing again restarts it.
+    if (loop_handle_ >= 0) engine().platform().loop_stop(loop_handle_);
+    loop_handle_ = engine().platform().loop_play(clip, volume);
+    playing_ = loop_handle_ >= 0;
+  } else if (loop) {
     // Playing restarts the music from its beginning.
     engine().platform().music_play(clip, volume);
     playing_ = true;
@@ -34,7 +40,12 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (playing_) engine().platform().music_stop();
+  if (loop_handle_ >= 0) {
+    engine().platform().loop_stop(loop_handle_);
+    loop_handle_ = -1;
+  } else if (playing_) {
+    engine().platform().music_stop();
+  }
   playing_ = false;
 }
 

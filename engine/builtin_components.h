@@ -10,14 +10,16 @@ namespace engine {
 
 void register_builtin_components(Registry& registry);
 
-// A sound source. A looping source plays on the platform's music channel; a
-// one-shot source and PlayOneShot play overlapping effects.
+// A sound source. A looping source plays on the platform's music channel, or as one
+// of its further loops when `ambient` is set; a one-shot source and PlayOneShot play
+// overlapping effects.
 class AudioSource : public Component {
  public:
   std::string clip;  // below the content folder, e.g. "audio/bgm.ogg"
   bool loop = false;
   float volume = 1.0f;
   bool play_on_awake = false;
+  bool ambient = false;  // a loop that is not the music (it plays beside it)
 
   void Play();
   void Stop();
@@ -33,6 +35,7 @@ class AudioSource : public Component {
 
  private:
   bool playing_ = false;
+  int loop_handle_ = -1;
 };
 
 }  // namespace engine

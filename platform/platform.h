@@ -67,6 +67,10 @@ class Platform {
   virtual void music_play(const std::string& clip, float volume) = 0;
   virtual void music_stop() = 0;
   virtual void music_set_volume(float volume) = 0;
+  // Looping sounds beside the music (a running tap, a humming machine), each stopped by
+  // its handle; -1 when no loop could be started.
+  virtual int loop_play(const std::string& clip, float volume) = 0;
+  virtual void loop_stop(int handle) = 0;
 
   // Files: where the preference store and the temporary cache live.
   virtual std::filesystem::path data_dir() const = 0;

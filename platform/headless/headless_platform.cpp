@@ -42,6 +42,12 @@ void HeadlessPlatform::music_play(const std::string& clip, float volume) {
   ++music_.starts;
 }
 
+int HeadlessPlatform::loop_play(const std::string& clip, float volume) {
+  (void)volume;
+  loops_[next_loop_] = clip;
+  return next_loop_++;
+}
+
 void HeadlessPlatform::log(LogLevel level, const std::string& line) {
   (void)level;
   recorder_.add("log", line);

@@ -57,6 +57,10 @@ class HeadlessPlatform : public Platform, public Automation {
   void music_play(const std::string& clip, float volume) override;
   void music_stop() override { music_.playing = false; }
   void music_set_volume(float volume) override { music_.volume = volume; }
+  int loop_play(const std::string& clip, float volume) override;
+  void loop_stop(int handle) override { loops_.erase(handle); }
+  // The looping sounds playing now, by handle.
+  const std::map<int, std::string>& loops() const { return loops_; }
   std::filesystem::path data_dir() const override { return options_.data_dir; }
   std::filesystem::path cache_dir() const override { return options_.data_dir / "cache"; }
   bool reachable() const override { return options_.reachable; }
@@ -79,6 +83,8 @@ class HeadlessPlatform : public Platform, public Automation {
   HeadlessShareSheet share_sheet_{recorder_};
   SoftwareFrame software_frame_;
   MusicState music_;
+  std::map<int, std::string> loops_;
+  int next_loop_ = 0;
   DrawList last_frame_;
   std::map<int, std::pair<int, int>> textures_;
   double clock_ = 0;

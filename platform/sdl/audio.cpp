@@ -12,6 +12,10 @@ namespace platform::sdl {
 namespace {
 
 constexpr int kChannels = 16;
+// The first channels play loops only: effects never take them, and no effect that gives
+// way for a newer one is a loop.
+constexpr int kLoopChannels = 2;
+constexpr int kEffectGroup = 1;
 
 int mixer_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -37,6 +41,8 @@ Audio::Audio(std::filesystem::path content_dir, LogFn log) : content_dir_(std::m
     return;
   }
   Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kLoopChannels);
+  Mix_GroupChannels(kLoopChannels, kChannels - 1, kEffectGroup);
   open_ = true;
 }
 
@@ -78,7 +84,7 @@ void Audio::play_effect(const std::string& clip, float volume) {
   int channel = Mix_PlayChannel(-1, c, 0);
   if (channel < 0) {
     // Every channel busy: the oldest effect gives way.
-    Mix_HaltChannel(Mix_GroupOldest(-1));
+    Mix_HaltChannel(Mix_GroupOldest(kEffectGroup));
     channel = Mix_PlayChannel(-1, c, 0);
   }
   if (channel >= 0) Mix_Volume(channel, mixer_volume(volume));
@@ -104,6 +110,23 @@ void Audio::music_play(const std::string& clip, float volume) {
   }
   Mix_VolumeMusic(mixer_volume(volume));
   if (Mix_PlayMusic(music_, -1) != 0) fail_once(clip, Mix_GetError());
+}
+
+int Audio::loop_play(const std::string& clip, float volume) {
+  if (!open_) return -1;
+  Mix_Chunk* c = chunk(clip);
+  if (!c) return -1;
+  for (int channel = 0; channel < kLoopChannels; ++channel)
+    if (!Mix_Playing(channel) && Mix_PlayChannel(channel, c, -1) == channel) {
+      Mix_Volume(channel, mixer_volume(volume));
+      return channel;
+    }
+  fail_once(clip, "every loop channel is busy");
+  return -1;
+}
+
+void Audio::loop_stop(int handle) {
+  if (open_ && handle >= 0 && handle < kLoopChannels) Mix_HaltChannel(handle);
 }
 
 void Audio::music_stop() {

@@ -29,6 +29,9 @@ class Audio {
   void music_stop();
   void music_set_volume(float volume);
   bool music_playing() const;
+  // Looping sounds on channels kept apart from the effects; the handle is the channel.
+  int loop_play(const std::string& clip, float volume);
+  void loop_stop(int handle);
   // Pauses everything while the app is in the background.
   void set_paused(bool paused);
 

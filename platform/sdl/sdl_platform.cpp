@@ -487,6 +487,8 @@ void SdlPlatform::play_effect(const std::string& clip, float volume, int cue) {
 void SdlPlatform::music_play(const std::string& clip, float volume) { audio_->music_play(clip, volume); }
 void SdlPlatform::music_stop() { audio_->music_stop(); }
 void SdlPlatform::music_set_volume(float volume) { audio_->music_set_volume(volume); }
+int SdlPlatform::loop_play(const std::string& clip, float volume) { return audio_->loop_play(clip, volume); }
+void SdlPlatform::loop_stop(int handle) { audio_->loop_stop(handle); }
 
 bool SdlPlatform::reachable() const { return options_.reachable ? *options_.reachable : network_reachable(); }
 

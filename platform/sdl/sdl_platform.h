@@ -63,6 +63,8 @@ class SdlPlatform : public Platform, public Automation {
   void music_play(const std::string& clip, float volume) override;
   void music_stop() override;
   void music_set_volume(float volume) override;
+  int loop_play(const std::string& clip, float volume) override;
+  void loop_stop(int handle) override;
   std::filesystem::path data_dir() const override { return data_dir_; }
   std::filesystem::path cache_dir() const override { return data_dir_ / "cache"; }
   bool reachable() const override;

@@ -136,15 +136,20 @@ TEST_F(Views, LeverPulledTwiceKeepsItsFlagAndRepeatsViewAndSound) {
   }
 }
 
-TEST_F(Views, WaterSoundStartsOnPlayAndStopDoesNothingBeforeIt) {
-  ASSERT_TRUE(game_.call("MovesVesk.MizuStop"));
-  EXPECT_TRUE(game_.platform().recorder().take_new("clips").empty());
+TEST_F(Views, WaterSoundLoopsFromPlayUntilStopBesideTheMusic) {
+  using Loops = std::map<int, std::string>;
+  ASSERT_TRUE(game_.call("MovesVesk.MizuStop"));  // before it plays: nothing to stop
+  EXPECT_EQ(game_.platform().loops(), Loops{});
+  bool music = game_.platform().music().playing;
   ASSERT_TRUE(game_.call("MovesVesk.MizuPlay"));
-  auto clips = game_.platform().recorder().take_new("clips");
-  ASSERT_EQ(clips.size(), 1u);
-  EXPECT_EQ(clips[0], "audio/se20.wav");
+  ASSERT_EQ(game_.platform().loops().size(), 1u);
+  EXPECT_EQ(game_.platform().loops().begin()->second, "audio/se20.wav");
+  ASSERT_TRUE(game_.call("MovesVesk.MizuPlay"));  // again: restarted, still one
+  EXPECT_EQ(game_.platform().loops().size(), 1u);
+  EXPECT_EQ(game_.platform().music().playing, music) << "the music is left alone";
   EXPECT_TRUE(game_.call("MovesVesk.MizuStop"));
-  EXPECT_FALSE(game_.platform().music().playing);
+  EXPECT_EQ(game_.platform().loops(), Loops{});
+  EXPECT_TRUE(game_.sounds().empty()) << "the water is no numbered effect";
 }
 
 TEST_F(Views, SaveWritesEveryProgressFlagWithoutASound) {

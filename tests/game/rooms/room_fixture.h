@@ -45,7 +45,7 @@ inline std::string fixture_scene() {
          {"type":"ItemIconVesk","fields":{"Icon1_1":"Canvas/Bar/Item1/Icon1_1","Icon5_1":"Canvas/Bar/Item5/Icon5_1",
                                           "Icon8_1":"Canvas/Bar/Item8/Icon8_1","Icon9_1":"Canvas/Bar/Item9/Icon9_1"}}]},
       {"name":"Props","children":[)" + kesi + R"(]},
-      {"name":"Room","children":[{"name":"MIZU1","components":[{"type":"AudioSource","fields":{"clip":"audio/se20.wav"}}]}],
+      {"name":"Room","children":[{"name":"MIZU1","components":[{"type":"AudioSource","fields":{"clip":"audio/se20.wav","loop":true,"ambient":true}}]}],
        "components":[
          {"type":"MovesVesk","fields":{"PanelRooms":"Canvas/PanelRooms","PanelItems":"Canvas/PanelItems",
                                        "MIZU1":"Canvas/Room/MIZU1")" + wakus + R"(}},

@@ -1,5 +1,6 @@
 // The machine's services: the share's PNG, links, languages, sound without a device.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <fstream>
 
@@ -122,6 +123,29 @@ TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find("bad.wav"), std::string::npos);
   EXPECT_NE(lines[1].find("escape.wav"), std::string::npos);
+}
+
+TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
+  content_.file("audio/beep.wav", wav(8000));
+  std::vector<std::string> lines;
+  platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(audio.has_device());
+  int water = audio.loop_play("audio/beep.wav", 0.5f);
+  int hum = audio.loop_play("audio/beep.wav", 0.5f);
+  EXPECT_GE(water, 0);
+  EXPECT_GE(hum, 0);
+  EXPECT_NE(water, hum);
+  EXPECT_EQ(audio.loop_play("audio/beep.wav", 0.5f), -1);  // no third loop channel
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("loop channel"), std::string::npos);
+  for (int i = 0; i < 40; ++i) audio.play_effect("audio/beep.wav", 0.5f);  // effects give way among themselves
+  EXPECT_TRUE(Mix_Playing(water));
+  EXPECT_TRUE(Mix_Playing(hum));
+  audio.loop_stop(water);
+  EXPECT_FALSE(Mix_Playing(water));
+  EXPECT_TRUE(Mix_Playing(hum));
+  audio.loop_stop(-1);  // not a handle: nothing happens
+  audio.loop_stop(99);
 }
 
 TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
