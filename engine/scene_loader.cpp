@@ -234,16 +234,16 @@ struct SceneBuilder {
   void components(Object& obj, const json& list, const std::string& where) {
     // All components exist before fields are set, so a field may name a component of this object.
     std::vector<std::pair<Component*, const json*>> made;
-    for (const auto& spec : list) {
-      check_keys(spec, {"type", "fields"}, where + ": component");
-      if (!spec.contains("type") || !spec["type"].is_string()) fail(where, "a component needs a \"type\" string");
-      std::string type = spec["type"].get<std::string>();
+    for (const auto& entry : list) {
+      check_keys(entry, {"type", "fields"}, where + ": component");
+      if (!entry.contains("type") || !entry["type"].is_string()) fail(where, "a component needs a \"type\" string");
+      std::string type = entry["type"].get<std::string>();
       const TypeInfo* info = Registry::global().find(type);
       if (!info) fail(where, "unknown component \"" + type + "\"");
       auto comp = info->make();
       Component* raw = comp.get();
       engine_.attach_component(obj, std::move(comp), false);
-      made.push_back({raw, &spec});
+      made.push_back({raw, &entry});
     }
     // Fields are set once every object of the file has its components.
     field_specs_.insert(field_specs_.end(), made.begin(), made.end());
@@ -251,9 +251,9 @@ struct SceneBuilder {
 
   void set_fields() {
     Resolver resolver = [this](const std::string& ref) { return resolve(ref); };
-    for (auto& [comp, spec] : field_specs_) {
-      if (!spec->contains("fields")) continue;
-      const json& fields = (*spec)["fields"];
+    for (auto& [comp, entry] : field_specs_) {
+      if (!entry->contains("fields")) continue;
+      const json& fields = (*entry)["fields"];
       std::string where = file_ + ": object " + comp->object().path() + ": " + comp->type().name;
       if (!fields.is_object()) fail(where, "\"fields\": expected an object");
       for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -320,7 +320,7 @@ BuiltScene SceneLoader::build_from_json(const std::string& file_label, const jso
     check_keys(doc, {"objects"}, file_label);
     if (!doc.contains("objects") || !doc["objects"].is_array()) fail(file_label, "expected \"objects\": [...]");
     for (const auto& o : doc["objects"]) builder.roots_.push_back(builder.object(o, nullptr));
-    for (auto& [obj, spec, where] : builder.component_specs_) builder.components(*obj, *spec, where);
+    for (auto& [obj, entry, where] : builder.component_specs_) builder.components(*obj, *entry, where);
     builder.set_fields();
     for (auto& pending : builder.bindings_) builder.check_bindings(pending);
     out.roots = std::move(builder.roots_);

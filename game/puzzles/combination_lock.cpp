@@ -8,22 +8,22 @@
 
 namespace game::puzzles {
 
-CombinationLock::CombinationLock(const LockSpec& spec)
-    : boxButton(static_cast<size_t>(spec.positions), nullptr),
-      boxPicture(static_cast<size_t>(spec.symbols)),
-      spec_(spec),
-      buttonNumber(static_cast<size_t>(spec.positions), 0) {}
+CombinationLock::CombinationLock(const LockRow& row)
+    : boxButton(static_cast<size_t>(row.positions), nullptr),
+      boxPicture(static_cast<size_t>(row.symbols)),
+      row_(row),
+      buttonNumber(static_cast<size_t>(row.positions), 0) {}
 
 void CombinationLock::awake() {
   // The scene shows picture 0 on every button when it starts, so only the indices reset.
   for (auto& n : buttonNumber) n = 0;
-  std::string name(spec_.type);
-  if (static_cast<int>(boxButton.size()) != spec_.positions)
+  std::string name(row_.type);
+  if (static_cast<int>(boxButton.size()) != row_.positions)
     engine().log_error(name + ": boxButton has " + std::to_string(boxButton.size()) + " entries, expected " +
-                       std::to_string(spec_.positions));
-  if (static_cast<int>(boxPicture.size()) != spec_.symbols)
+                       std::to_string(row_.positions));
+  if (static_cast<int>(boxPicture.size()) != row_.symbols)
     engine().log_error(name + ": boxPicture has " + std::to_string(boxPicture.size()) + " entries, expected " +
-                       std::to_string(spec_.symbols));
+                       std::to_string(row_.symbols));
 }
 
 void CombinationLock::PushBotton(int button) {
@@ -32,18 +32,18 @@ void CombinationLock::PushBotton(int button) {
 }
 
 void CombinationLock::ChangeButtonNumberL(int buttonNo) {
-  if (buttonNo < 0 || buttonNo >= spec_.positions) return;
+  if (buttonNo < 0 || buttonNo >= row_.positions) return;
   auto i = static_cast<size_t>(buttonNo);
   int& symbol = buttonNumber[i];
   symbol += 1;
-  if (symbol > spec_.symbols - 1) symbol = 0;
+  if (symbol > row_.symbols - 1) symbol = 0;
   // A scene with fewer buttons or pictures than the lock has loses the picture, not the step.
   if (i < boxButton.size() && boxButton[i] && boxButton[i]->image && static_cast<size_t>(symbol) < boxPicture.size())
     boxButton[i]->image->picture = boxPicture[static_cast<size_t>(symbol)];
 }
 
 bool CombinationLock::combination_matches() {
-  auto answer = lock_answer(engine().settings(), spec_);
+  auto answer = lock_answer(engine().settings(), row_);
   if (auto* why = std::get_if<std::string>(&answer)) {
     engine().log_error(*why);
     return false;
@@ -57,19 +57,19 @@ bool CombinationLock::combination_matches() {
 void CombinationLock::AnswerButton() {
   bool open = combination_matches();
   // The precondition is read only once every position has matched.
-  if (open && spec_.precondition) {
+  if (open && row_.precondition) {
     auto* store = veskFlagManager::Instance();
-    open = store && store->flags[*spec_.precondition];
+    open = store && store->flags[*row_.precondition];
   }
   if (!open) {
     play_se(kWrongSound);
     return;
   }
   // The flag comes before the sound and the view, so that navigation sees the open lock.
-  if (spec_.on_success)
-    if (auto* store = veskFlagManager::Instance()) store->flags.set(*spec_.on_success, true);
+  if (row_.on_success)
+    if (auto* store = veskFlagManager::Instance()) store->flags.set(*row_.on_success, true);
   play_se(kOpenSound);
-  show_view(PanelRooms, spec_.success_view);
+  show_view(PanelRooms, row_.success_view);
 }
 
 ENGINE_COMPONENT(Veskbox1Answer);

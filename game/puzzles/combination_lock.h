@@ -19,13 +19,13 @@ class CombinationLock : public engine::Component {
   void PushBotton(int button);
   void AnswerButton();
 
-  const LockSpec& spec() const { return spec_; }
+  const LockRow& row() const { return row_; }
   const std::vector<int>& positions() const { return buttonNumber; }
 
   void awake() override;
 
  protected:
-  explicit CombinationLock(const LockSpec& spec);
+  explicit CombinationLock(const LockRow& row);
 
   template <class Self>
   static void describe_lock(engine::TypeBuilder<Self>& t) {
@@ -41,7 +41,7 @@ class CombinationLock : public engine::Component {
   void ChangeButtonNumberL(int buttonNo);
   bool combination_matches();
 
-  const LockSpec& spec_;
+  const LockRow& row_;
   std::vector<int> buttonNumber;
 };
 
@@ -49,7 +49,7 @@ class CombinationLock : public engine::Component {
 #define GAME_PUZZLES_LOCK(N)                                                              \
   class Veskbox##N##Answer : public CombinationLock {                                     \
    public:                                                                                \
-    static constexpr const LockSpec& kSpec = kLocks[N - 1];                               \
+    static constexpr const LockRow& kSpec = kLocks[N - 1];                               \
     Veskbox##N##Answer() : CombinationLock(kSpec) {}                                      \
     static void describe(engine::TypeBuilder<Veskbox##N##Answer>& t) { describe_lock(t); } \
   };

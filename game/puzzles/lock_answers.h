@@ -12,7 +12,7 @@
 namespace game::puzzles {
 
 // The lock's answer, one symbol index per position, or why the settings give none.
-std::variant<std::vector<int>, std::string> lock_answer(const nlohmann::json& settings, const LockSpec& spec);
+std::variant<std::vector<int>, std::string> lock_answer(const nlohmann::json& settings, const LockRow& row);
 
 // Empty when the "locks" setting is sound: one entry per lock, each of the lock's
 // size and symbol range, no other entries. A settings file without the key passes

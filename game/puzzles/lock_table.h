@@ -10,7 +10,7 @@
 
 namespace game::puzzles {
 
-struct LockSpec {
+struct LockRow {
   std::string_view type;           // the component class, also the lock's key in the settings
   int positions;                   // symbol buttons, PushBotton1 .. PushBotton<positions>
   int symbols;                     // symbols per position, 0 .. symbols - 1
@@ -19,7 +19,7 @@ struct LockSpec {
   int success_view;
 };
 
-inline constexpr LockSpec kLocks[] = {
+inline constexpr LockRow kLocks[] = {
     {"Veskbox1Answer", 4, 10, std::nullopt, std::nullopt, 5},
     {"Veskbox2Answer", 9, 2, std::nullopt, std::nullopt, 9},
     {"Veskbox3Answer", 4, 10, Flag::Item4Use1Done, std::nullopt, 13},

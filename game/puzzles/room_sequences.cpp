@@ -13,17 +13,17 @@ namespace {
 
 // The common start of a sequence; false when it has played already (or there is no
 // flag store to record it in), in which case nothing is to be scheduled.
-bool begin(const SequenceSpec& spec, engine::Object* strip) {
+bool begin(const SequenceRow& row, engine::Object* strip) {
   auto* store = veskFlagManager::Instance();
   if (!store) return false;
-  if (store->flags[spec.played]) {
+  if (store->flags[row.played]) {
     play_se(kReplaySound);
     return false;
   }
   // The flag is set first so that a tap during the sequence replays only the sound.
-  store->flags.set(spec.played, true);
-  show_view(strip, spec.start_view);
-  for (int sound : spec.start_sounds) play_se(sound);
+  store->flags.set(row.played, true);
+  show_view(strip, row.start_view);
+  for (int sound : row.start_sounds) play_se(sound);
   return true;
 }
 
@@ -31,8 +31,8 @@ void hide(engine::Object* panel) {
   if (panel) panel->set_active(false);
 }
 
-constexpr const SequenceSpec& kFirst = kSequences[0];
-constexpr const SequenceSpec& kSecond = kSequences[1];
+constexpr const SequenceRow& kFirst = kSequences[0];
+constexpr const SequenceRow& kSecond = kSequences[1];
 
 }  // namespace
 

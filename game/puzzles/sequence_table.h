@@ -9,7 +9,7 @@
 
 namespace game::puzzles {
 
-struct SequenceSpec {
+struct SequenceRow {
   std::string_view type;     // the component class
   std::string_view trigger;  // its public operation that starts the sequence
   Flag played;               // set at the start; once set the trigger only plays kReplaySound
@@ -21,7 +21,7 @@ struct SequenceSpec {
 
 inline constexpr int kReplaySound = 7;
 
-inline constexpr SequenceSpec kSequences[] = {
+inline constexpr SequenceRow kSequences[] = {
     {"VeskAmime1", "Anime1", Flag::Anime1Done, 52, {7, 17}, 51, 6.0f},
     {"VeskAmime2", "Anime2", Flag::Anime2Done, 58, {7, 19}, 59, 8.0f},
 };

@@ -16,7 +16,7 @@ namespace {
 using game::Flag;
 using game::puzzles::CombinationLock;
 using game::puzzles::kLocks;
-using game::puzzles::LockSpec;
+using game::puzzles::LockRow;
 using testing_support::FixtureContent;
 using testing_support::TestGame;
 
@@ -28,7 +28,7 @@ const nlohmann::json kAnswers = {
     {"Veskbox7Answer", {3, 1, 0, 2, 3}},
 };
 
-std::string picture(const LockSpec& lock, int symbol) {
+std::string picture(const LockRow& lock, int symbol) {
   return "puzzles/" + std::string(lock.type) + "_" + std::to_string(symbol) + ".png";
 }
 
@@ -81,7 +81,7 @@ class Locks : public ::testing::TestWithParam<int> {
     ASSERT_NE(flags, nullptr);
   }
 
-  const LockSpec& lock() const { return kLocks[GetParam()]; }
+  const LockRow& lock() const { return kLocks[GetParam()]; }
   std::string name() const { return std::string(lock().type); }
   std::vector<int> answer() const { return kAnswers[name()].get<std::vector<int>>(); }
   CombinationLock* component() { return dynamic_cast<CombinationLock*>(game->find(name())->components().front().get()); }

@@ -17,10 +17,10 @@ PLACEMENTS = {
 
 def placement(kind):
     fields = {"Load1": "Canvas/Load1"} if kind == "AdBG" else None
-    spec = {"type": kind}
+    row = {"type": kind}
     if fields:
-        spec["fields"] = fields
-    return obj(kind, components=[spec])
+        row["fields"] = fields
+    return obj(kind, components=[row])
 
 
 def ad_button(name, caption, op, target, pos):
