@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 struct ShareRequest {
@@ -20,5 +22,16 @@ class ShareSheet {
   // Opens the sheet and returns at once; what the player does with it is not reported.
   virtual void open(const ShareRequest& request) = 0;
 };
+
+// A request as the "shares" channel of the recorder keeps it.
+inline nlohmann::ordered_json share_record(const ShareRequest& request) {
+  nlohmann::ordered_json row;
+  row["file"] = request.file.string();
+  row["mime_type"] = request.mime_type;
+  row["subject"] = request.subject;
+  row["text"] = request.text;
+  row["title"] = request.title;
+  return row;
+}
 
 }  // namespace platform

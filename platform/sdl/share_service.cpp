@@ -102,12 +102,7 @@ void DesktopShareSheet::open(const ShareRequest& request) {
   last_ = save(request);
   if (notify_) notify_(last_.ok ? LogLevel::Info : LogLevel::Warning, last_.notice);
   if (!recorder_) return;
-  nlohmann::ordered_json row;
-  row["file"] = request.file.string();
-  row["mime_type"] = request.mime_type;
-  row["subject"] = request.subject;
-  row["text"] = request.text;
-  row["title"] = request.title;
+  nlohmann::ordered_json row = share_record(request);
   row["saved"] = last_.ok ? last_.file.string() : "";
   row["notice"] = last_.notice;
   recorder_->add("shares", nlohmann::json::parse(row.dump()));
