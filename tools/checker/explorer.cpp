@@ -135,6 +135,36 @@ std::string Explorer::load(const std::filesystem::path& content_dir) {
   delayed_after_.assign(moves_.size(), 0);
   for (size_t i = 0; i < 128; ++i)
     if (progress_flag(i)) progress_flags_.push_back(i);
+  layer_check_ = check_layers();
+  return "";
+}
+
+// The close-up pages can be explored once for all views underneath when nothing a page
+// offers or does reads the view. The rule rows test flags only, and show fixed views and
+// pages; what their timers run must be rows or fixed views too. The components that are
+// not rule rows (bar, locks, sequences, page operations) are measured instead, each page
+// move from two views, when it is first run.
+std::string Explorer::check_layers() const {
+  for (const Move& m : moves_)
+    if (m.page >= 0 && m.view > 0)
+      return "button " + m.button + " lies on close-up page " + std::to_string(m.page) + " inside view " +
+             std::to_string(m.view) + ": the page offers it over that view only";
+  const auto* controller = engine::Registry::global().find("MovesVesk");
+  auto tables = {std::span<const game::rules::Rule>(game::navigation::kMovementRules),
+                 std::span<const game::rules::Rule>(game::items::kItemRules),
+                 std::span<const game::rules::Rule>(game::items::kOpenRules)};
+  for (auto table : tables)
+    for (const auto& rule : table)
+      for (const auto& c : rule.cases)
+        for (const auto& e : c.effects) {
+          if (e.what != game::rules::Do::Schedule) continue;
+          std::string op = e.op ? e.op : "";
+          bool row = game::rules::find_rule(game::navigation::kMovementRules, op) ||
+                     game::rules::find_rule(game::items::kItemRules, op);
+          bool stage = op.rfind("STAGE", 0) == 0 && controller && controller->find_op(op);
+          if (!row && !stage)
+            return std::string("row ") + rule.name + " schedules " + op + ", neither a rule row nor a fixed view";
+        }
   return "";
 }
 
@@ -168,7 +198,8 @@ void Explorer::apply(const State& s) {
 }
 
 bool Explorer::offered(const Move& m, const State& s) const {
-  if (m.page >= 0) return s.page == m.page;
+  // A close-up button inside a view's objects is there over that view only.
+  if (m.page >= 0) return s.page == m.page && (m.view <= 0 || s.view == m.view);
   // A view's spots lie under the close-up when one is open.
   if (m.view > 0) return s.page < 0 && s.view == m.view;
   return true;
@@ -210,26 +241,64 @@ std::uint64_t position_key(const State& s) {
          (static_cast<std::uint64_t>(static_cast<std::uint16_t>(s.page + 1)) << 32);
 }
 
-bool in_sorted(const std::vector<std::uint64_t>& keys, std::uint64_t k) {
-  return std::binary_search(keys.begin(), keys.end(), k);
-}
 
 }  // namespace
 
 // The positions reachable from an anchor by free moves (those that change only the view,
-// the page and the selection), with what the other moves do from each of them.
+// the page and the selection), with what the other moves do from each of them. Explored
+// in layers, a position with a close-up open is a page node: its selection and page (view
+// -1), with the set of views underneath it that were reached. Its moves are run once, as
+// they do the same over every view underneath; each either keeps the view underneath or
+// shows a view of its own.
 struct Explorer::Closure {
-  std::vector<State> positions;  // [0] is the anchor
-  std::vector<std::vector<int>> free;
+  std::vector<State> positions;          // [0] is the anchor, or the page node holding it
+  std::vector<std::bitset<256>> under;   // per page node: the views underneath reached
+  struct Edge {
+    int to;     // a position; -1: the close-up closes onto the view underneath (`onto`)
+    int view;   // from a page node to a page node: 0 keeps the view underneath, else shows it;
+                // from a view to a page node: the view underneath
+    State onto;
+  };
+  std::vector<std::vector<Edge>> free;
+  std::vector<std::vector<std::pair<int, int>>> fan;  // per page node: (view underneath, position closed onto)
   struct Effect {
     int at;
     int move;
     State next;
+    bool keeps_view = false;  // from a page node: `next` is shown over each view underneath
   };
   std::vector<Effect> effects;
   std::vector<std::pair<int, int>> endings;  // (position, move)
   std::vector<char> joined;                  // the position and the anchor reach each other
-  std::vector<std::uint64_t> joined_keys;    // sorted
+  std::vector<std::bitset<256>> under_joined;
+  size_t count = 0;                          // positions, each view underneath counted
+  bool page_node(size_t i) const { return positions[i].view < 0; }
+  State concrete(size_t i, int view) const {
+    State s = positions[i];
+    if (s.view < 0) s.view = static_cast<std::int16_t>(view);
+    return s;
+  }
+  int first_under(size_t i) const {
+    for (int v = 0; v < 256; ++v)
+      if (under[i][static_cast<size_t>(v)]) return v;
+    return 0;
+  }
+};
+
+// Which positions are joined with a node's anchor, looked up for a way in.
+struct Explorer::Joined {
+  std::vector<std::uint64_t> keys;  // sorted keys of joined view positions
+  std::unordered_map<std::uint64_t, std::bitset<256>> pages;  // page node key -> joined views underneath
+  bool holds(const State& s) const {
+    if (s.page < 0 || pages.empty()) {
+      if (std::binary_search(keys.begin(), keys.end(), position_key(s))) return true;
+      if (s.page < 0) return false;
+    }
+    State node = s;
+    node.view = -1;
+    auto it = pages.find(position_key(node));
+    return it != pages.end() && s.view >= 0 && s.view < 256 && it->second[static_cast<size_t>(s.view)];
+  }
 };
 
 // A node of the search: a flag set and an anchor position, standing for every position
@@ -240,7 +309,7 @@ struct Explorer::Node {
   int parent = -1, move = -1;
   State from, entry;  // where in the parent the move ran, and where it arrived here
   int state = -1;     // its state index once live
-  std::vector<std::uint64_t> joined_keys;
+  std::shared_ptr<const Joined> joined;
   std::unique_ptr<Closure> closure;  // held from exploring until its moves are resolved
 };
 
@@ -256,59 +325,234 @@ Explorer::~Explorer() {
 std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& report) {
   auto c = std::make_unique<Closure>();
   std::unordered_map<State, int, StateHash> local;
-  c->positions.push_back(anchor);
-  local[anchor] = 0;
+  std::vector<char> ran;
+  std::vector<std::bitset<256>> spread;  // per page node: views underneath already passed on
+  std::deque<int> todo;
+  auto index_of = [&](const State& s) {
+    auto [it, fresh] = local.emplace(s, static_cast<int>(c->positions.size()));
+    if (fresh) {
+      c->positions.push_back(s);
+      c->under.emplace_back();
+      spread.emplace_back();
+      c->free.emplace_back();
+      c->fan.emplace_back();
+      ran.push_back(0);
+      todo.push_back(it->second);
+    }
+    return it->second;
+  };
+  auto node_of = [](State s) {
+    s.view = -1;
+    return s;
+  };
+  auto add_under = [&](int y, int view) {
+    if (view < 1 || view > 255) {
+      layer_failure_ = "a close-up opened over view " + std::to_string(view) + ", outside the views";
+      return;
+    }
+    if (!c->under[static_cast<size_t>(y)][static_cast<size_t>(view)]) {
+      c->under[static_cast<size_t>(y)][static_cast<size_t>(view)] = 1;
+      todo.push_back(y);
+    }
+  };
+  const bool layered = layered_;
+  if (layered && anchor.page >= 0) add_under(index_of(node_of(anchor)), anchor.view);
+  else index_of(anchor);
   const auto flags = macro_of(anchor);
-  for (size_t i = 0; i < c->positions.size(); ++i) {
-    const State s = c->positions[i];
-    c->free.emplace_back();
-    for (size_t mi = 0; mi < moves_.size(); ++mi) {
-      const Move& m = moves_[mi];
-      if (!offered(m, s)) continue;
-      offered_once_[mi] = 1;
-      if (m.ending) {
+  auto ending_at = [&](size_t mi, int at) {
+    effective_[mi] = 1;
+    c->endings.emplace_back(at, static_cast<int>(mi));
+  };
+  while (!todo.empty() && layer_failure_.empty()) {
+    const int i = todo.front();
+    todo.pop_front();
+    const size_t iu = static_cast<size_t>(i);
+    if (!c->page_node(iu)) {
+      if (ran[iu]) continue;
+      ran[iu] = 1;
+      const State s = c->positions[iu];
+      for (size_t mi = 0; mi < moves_.size(); ++mi) {
+        const Move& m = moves_[mi];
+        if (!offered(m, s)) continue;
+        offered_once_[mi] = 1;
+        if (m.ending) {
+          ending_at(mi, i);
+          continue;
+        }
+        int delayed = 0;
+        State next = run(s, m, &delayed);
+        delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
+        ++report.transitions;
+        if (next == s) continue;
         effective_[mi] = 1;
-        c->endings.emplace_back(static_cast<int>(i), static_cast<int>(mi));
+        if (macro_of(next) != flags) {
+          c->effects.push_back({i, static_cast<int>(mi), next});
+        } else if (layered && next.page >= 0) {
+          int y = index_of(node_of(next));
+          add_under(y, next.view);
+          c->free[iu].push_back({y, next.view, {}});
+        } else {
+          int j = index_of(next);
+          c->free[iu].push_back({j, 0, {}});
+        }
+      }
+      continue;
+    }
+    if (!ran[iu]) {
+      // The page's moves, run over two views underneath: they must do the same over both,
+      // apart from keeping the view underneath where they keep it.
+      ran[iu] = 1;
+      const int v1 = c->first_under(iu), v2 = v1 == 1 ? 2 : 1;
+      const State s1 = c->concrete(iu, v1), s2 = c->concrete(iu, v2);
+      for (size_t mi = 0; mi < moves_.size(); ++mi) {
+        const Move& m = moves_[mi];
+        if (offered(m, s1) != offered(m, s2)) {
+          layer_failure_ = "button " + m.button + " on page " + std::to_string(s1.page) + " is offered over view " +
+                           std::to_string(offered(m, s1) ? v1 : v2) + " only";
+          break;
+        }
+        if (!offered(m, s1)) continue;
+        offered_once_[mi] = 1;
+        if (m.ending) {
+          ending_at(mi, i);
+          continue;
+        }
+        int delayed = 0;
+        State n1 = run(s1, m, &delayed);
+        delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
+        State n2 = run(s2, m, &delayed);
+        report.transitions += 2;
+        int shows = -1;  // 0: keeps the view underneath
+        if (n1.flags == n2.flags && n1.page == n2.page) {
+          if (n1.view == v1 && n2.view == v2) shows = 0;
+          else if (n1.view == n2.view) shows = n1.view;
+        }
+        if (shows < 0) {
+          layer_failure_ = "button " + m.button + " (" + m.ops + ") on page " + std::to_string(s1.page) +
+                           " does differently over view " + std::to_string(v1) + " and view " + std::to_string(v2);
+          break;
+        }
+        if (shows == 0 && n1 == s1) continue;
+        effective_[mi] = 1;
+        if (macro_of(n1) != flags) {
+          c->effects.push_back({i, static_cast<int>(mi), n1, shows == 0});
+        } else if (n1.page >= 0) {
+          int y = index_of(node_of(n1));
+          if (shows) add_under(y, shows);
+          c->free[iu].push_back({y, shows, {}});
+        } else if (shows) {
+          c->free[iu].push_back({index_of(n1), shows, {}});
+        } else {
+          c->free[iu].push_back({-1, 0, n1});
+        }
+      }
+    }
+    // The views underneath that are new here go on along the moves that keep them.
+    const std::bitset<256> fresh = c->under[iu] & ~spread[iu];
+    if (fresh.none()) continue;
+    spread[iu] |= fresh;
+    const auto edges = c->free[iu];  // index_of may grow the lists
+    for (const auto& e : edges) {
+      if (e.to >= 0) {
+        if (!c->page_node(static_cast<size_t>(e.to)) || e.view != 0) continue;
+        auto& to = c->under[static_cast<size_t>(e.to)];
+        if ((fresh & ~to).any()) {
+          to |= fresh;
+          todo.push_back(e.to);
+        }
         continue;
       }
-      int delayed = 0;
-      State next = run(s, m, &delayed);
-      delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
-      ++report.transitions;
-      if (next == s) continue;
-      effective_[mi] = 1;
-      if (macro_of(next) != flags) {
-        c->effects.push_back({static_cast<int>(i), static_cast<int>(mi), next});
-        continue;
-      }
-      auto [it, fresh] = local.emplace(next, static_cast<int>(c->positions.size()));
-      if (fresh) c->positions.push_back(next);
-      c->free[i].push_back(it->second);
+      for (int v = 1; v < 256; ++v)
+        if (fresh[static_cast<size_t>(v)]) {
+          State onto = e.onto;
+          onto.view = static_cast<std::int16_t>(v);
+          int j = index_of(onto);
+          c->fan[iu].emplace_back(v, j);
+        }
     }
   }
+  for (size_t i = 0; i < c->positions.size(); ++i) c->count += c->page_node(i) ? c->under[i].count() : 1;
+
   // Which positions reach the anchor again: backwards from it over the free moves.
-  std::vector<std::vector<int>> back(c->positions.size());
-  for (size_t i = 0; i < c->free.size(); ++i)
-    for (int j : c->free[i]) back[static_cast<size_t>(j)].push_back(static_cast<int>(i));
-  c->joined.assign(c->positions.size(), 0);
-  c->joined[0] = 1;
-  std::vector<int> todo{0};
-  while (!todo.empty()) {
-    int j = todo.back();
-    todo.pop_back();
-    for (int p : back[static_cast<size_t>(j)])
-      if (!c->joined[static_cast<size_t>(p)]) {
-        c->joined[static_cast<size_t>(p)] = 1;
-        todo.push_back(p);
-      }
+  const size_t n = c->positions.size();
+  std::vector<std::vector<int>> back(n);
+  for (size_t i = 0; i < n; ++i) {
+    for (const auto& e : c->free[i])
+      if (e.to >= 0) back[static_cast<size_t>(e.to)].push_back(static_cast<int>(i));
+    for (const auto& [v, j] : c->fan[i]) back[static_cast<size_t>(j)].push_back(static_cast<int>(i));
   }
-  for (size_t i = 0; i < c->positions.size(); ++i)
-    if (c->joined[i]) c->joined_keys.push_back(position_key(c->positions[i]));
-  std::sort(c->joined_keys.begin(), c->joined_keys.end());
+  c->joined.assign(n, 0);
+  c->under_joined.assign(n, {});
+  if (c->page_node(0)) c->under_joined[0][static_cast<size_t>(anchor.view)] = 1;
+  else c->joined[0] = 1;
+  auto reaches = [&](size_t i) {  // true when the position gained joined views
+    if (!c->page_node(i)) {
+      if (c->joined[i]) return false;
+      for (const auto& e : c->free[i]) {
+        size_t t = static_cast<size_t>(e.to);
+        if (c->page_node(t) ? c->under_joined[t][static_cast<size_t>(e.view)] : c->joined[t]) {
+          c->joined[i] = 1;
+          return true;
+        }
+      }
+      return false;
+    }
+    std::bitset<256> got = c->under_joined[i];
+    for (const auto& e : c->free[i]) {
+      if (e.to < 0) continue;
+      size_t t = static_cast<size_t>(e.to);
+      if (!c->page_node(t)) got |= c->joined[t] ? c->under[i] : std::bitset<256>{};
+      else if (e.view == 0) got |= c->under_joined[t] & c->under[i];
+      else if (c->under_joined[t][static_cast<size_t>(e.view)]) got = c->under[i];
+    }
+    for (const auto& [v, j] : c->fan[i])
+      if (c->joined[static_cast<size_t>(j)]) got[static_cast<size_t>(v)] = 1;
+    if (got == c->under_joined[i]) return false;
+    c->under_joined[i] = got;
+    return true;
+  };
+  std::vector<int> again{0};
+  while (!again.empty()) {
+    int j = again.back();
+    again.pop_back();
+    for (int p : back[static_cast<size_t>(j)])
+      if (reaches(static_cast<size_t>(p))) again.push_back(p);
+  }
   return c;
 }
 
+std::shared_ptr<const Explorer::Joined> Explorer::joined_of(const Closure& c) {
+  auto j = std::make_shared<Joined>();
+  for (size_t i = 0; i < c.positions.size(); ++i) {
+    if (c.page_node(i)) {
+      if (c.under_joined[i].any()) j->pages.emplace(position_key(c.positions[i]), c.under_joined[i]);
+    } else if (c.joined[i]) {
+      j->keys.push_back(position_key(c.positions[i]));
+    }
+  }
+  std::sort(j->keys.begin(), j->keys.end());
+  return j;
+}
+
 Report Explorer::explore(size_t state_limit) {
+  layer_failure_.clear();
+  layered_ = layer_check_.empty();
+  Report report = explore_once(state_limit);
+  if (!layer_failure_.empty()) {
+    // Measured to depend on the view underneath: every position is searched on its own.
+    std::string why = layer_failure_;
+    layer_failure_.clear();
+    layered_ = false;
+    report = explore_once(state_limit);
+    report.layer_check = why;
+  } else if (!layered_) {
+    report.layer_check = layer_check_;
+  }
+  report.layered = layered_;
+  return report;
+}
+
+Report Explorer::explore_once(size_t state_limit) {
   auto started = std::chrono::steady_clock::now();
   Report report;
   effective_.assign(moves_.size(), 0);
@@ -334,6 +578,7 @@ Report Explorer::explore(size_t state_limit) {
   std::array<std::optional<std::tuple<int, State, int>>, 4> first_end;  // (node, position, move)
   std::array<int, 4> end_state{-1, -1, -1, -1};
 
+  size_t stored = 0;  // positions held, a page node once for all views underneath
   auto new_state = [&](const State& s, int node) {
     states_.push_back(s);
     state_node_.push_back(node);
@@ -349,7 +594,8 @@ Report Explorer::explore(size_t state_limit) {
     node.from = from;
     node.entry = entry;
     if (!node.closure) node.closure = close(node.anchor, report);
-    report.states += node.closure->positions.size();
+    report.states += node.closure->count;
+    stored += node.closure->positions.size();
     node.state = new_state(node.anchor, n);
     queue.push_back(n);
   };
@@ -361,11 +607,11 @@ Report Explorer::explore(size_t state_limit) {
       nodes_.push_back(std::make_unique<Node>());
       nodes_.back()->anchor = home_at(flags);
       auto c = close(nodes_.back()->anchor, report);
-      nodes_.back()->joined_keys = c->joined_keys;
+      nodes_.back()->joined = joined_of(*c);
       nodes_.back()->closure = std::move(c);
     }
     int n = h->second;
-    if (!in_sorted(nodes_[static_cast<size_t>(n)]->joined_keys, position_key(entry))) {
+    if (!nodes_[static_cast<size_t>(n)]->joined->holds(entry)) {
       // Probed only: its positions are explored again should a way in ever join it.
       if (!nodes_[static_cast<size_t>(n)]->live) nodes_[static_cast<size_t>(n)]->closure.reset();
       auto [a, fresh_apart] = apart.emplace(entry, static_cast<int>(nodes_.size()));
@@ -384,11 +630,11 @@ Report Explorer::explore(size_t state_limit) {
     nodes_.push_back(std::make_unique<Node>());
     nodes_[0]->anchor = home;
     nodes_[0]->closure = close(home, report);
-    nodes_[0]->joined_keys = nodes_[0]->closure->joined_keys;
+    nodes_[0]->joined = joined_of(*nodes_[0]->closure);
     make_live(0, -1, -1, home, home);
   }
-  while (!queue.empty()) {
-    if (report.states >= state_limit) {
+  while (!queue.empty() && layer_failure_.empty()) {
+    if (stored >= state_limit) {
       report.complete = false;
       break;
     }
@@ -396,27 +642,81 @@ Report Explorer::explore(size_t state_limit) {
     queue.pop_front();
     std::unique_ptr<Closure> c = std::move(nodes_[static_cast<size_t>(n)]->closure);
     // The positions that cannot get back to the anchor are states of their own.
-    std::vector<int> state_of(c->positions.size(), nodes_[static_cast<size_t>(n)]->state);
-    for (size_t i = 0; i < c->positions.size(); ++i)
-      if (!c->joined[i]) state_of[i] = new_state(c->positions[i], n);
-    for (size_t i = 0; i < c->positions.size(); ++i)
-      for (int j : c->free[i])
-        if (state_of[static_cast<size_t>(j)] != state_of[i])
-          succ[static_cast<size_t>(state_of[i])].push_back(state_of[static_cast<size_t>(j)]);
+    const int home_state = nodes_[static_cast<size_t>(n)]->state;
+    const size_t count = c->positions.size();
+    std::vector<int> state_of(count, home_state);
+    std::vector<std::vector<int>> page_state(count);  // per page node with views apart: per view underneath
+    for (size_t i = 0; i < count; ++i) {
+      if (!c->page_node(i)) {
+        if (!c->joined[i]) state_of[i] = new_state(c->positions[i], n);
+        continue;
+      }
+      if ((c->under[i] & ~c->under_joined[i]).none()) continue;
+      page_state[i].assign(256, home_state);
+      for (int v = 1; v < 256; ++v)
+        if (c->under[i][static_cast<size_t>(v)] && !c->under_joined[i][static_cast<size_t>(v)])
+          page_state[i][static_cast<size_t>(v)] = new_state(c->concrete(i, v), n);
+    }
+    auto st = [&](size_t i, int v) { return page_state[i].empty() ? state_of[i] : page_state[i][static_cast<size_t>(v)]; };
+    auto edge = [&](int from, int to) {
+      if (from != to) succ[static_cast<size_t>(from)].push_back(to);
+    };
+    for (size_t i = 0; i < count; ++i) {
+      if (!c->page_node(i)) {
+        for (const auto& e : c->free[i]) {
+          size_t t = static_cast<size_t>(e.to);
+          edge(state_of[i], c->page_node(t) ? st(t, e.view) : state_of[t]);
+        }
+        continue;
+      }
+      for (const auto& e : c->free[i]) {
+        if (e.to < 0) continue;
+        size_t t = static_cast<size_t>(e.to);
+        const bool keeps = c->page_node(t) && e.view == 0;
+        if (page_state[i].empty() && (!keeps || page_state[t].empty())) {
+          edge(home_state, keeps ? home_state : c->page_node(t) ? st(t, e.view) : state_of[t]);
+          continue;
+        }
+        for (int v = 1; v < 256; ++v)
+          if (c->under[i][static_cast<size_t>(v)])
+            edge(st(i, v), keeps ? st(t, v) : c->page_node(t) ? st(t, e.view) : state_of[t]);
+      }
+      for (const auto& [v, j] : c->fan[i]) edge(st(i, v), state_of[static_cast<size_t>(j)]);
+    }
     for (const auto& [at, mi] : c->endings) {
-      finishes[static_cast<size_t>(state_of[static_cast<size_t>(at)])] = 1;
+      const size_t a = static_cast<size_t>(at);
+      const int v0 = c->page_node(a) ? c->first_under(a) : 0;
+      if (c->page_node(a)) {
+        for (int v = 1; v < 256; ++v)
+          if (c->under[a][static_cast<size_t>(v)]) finishes[static_cast<size_t>(st(a, v))] = 1;
+      } else {
+        finishes[static_cast<size_t>(state_of[a])] = 1;
+      }
       int e = moves_[static_cast<size_t>(mi)].ending;
       if (!first_end[e]) {
-        first_end[e] = std::make_tuple(n, c->positions[static_cast<size_t>(at)], mi);
-        end_state[e] = state_of[static_cast<size_t>(at)];
+        first_end[e] = std::make_tuple(n, c->concrete(a, v0), mi);
+        end_state[e] = c->page_node(a) ? st(a, v0) : state_of[a];
       }
     }
     std::unordered_map<State, int, StateHash> resolved;
+    auto effect = [&](const State& next, int from_state, int move, const State& from) {
+      auto it = resolved.find(next);
+      int t = it != resolved.end() ? it->second : target(next, n, move, from);
+      resolved.emplace(next, t);
+      succ[static_cast<size_t>(from_state)].push_back(t);
+    };
     for (const auto& e : c->effects) {
-      auto it = resolved.find(e.next);
-      int t = it != resolved.end() ? it->second : target(e.next, n, e.move, c->positions[static_cast<size_t>(e.at)]);
-      resolved.emplace(e.next, t);
-      succ[static_cast<size_t>(state_of[static_cast<size_t>(e.at)])].push_back(t);
+      const size_t a = static_cast<size_t>(e.at);
+      if (!c->page_node(a)) {
+        effect(e.next, state_of[a], e.move, c->positions[a]);
+        continue;
+      }
+      for (int v = 1; v < 256; ++v)
+        if (c->under[a][static_cast<size_t>(v)]) {
+          State next = e.next;
+          if (e.keeps_view) next.view = static_cast<std::int16_t>(v);
+          effect(next, st(a, v), e.move, c->concrete(a, v));
+        }
     }
   }
   {

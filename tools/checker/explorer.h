@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -60,7 +61,9 @@ struct Report {
   size_t macro_states = 0;  // nodes of the search: a flag set with the positions free moves join
   size_t keyed_apart = 0;   // of those, entered where the flag set's home position is not mutually reachable
   size_t transitions = 0;   // operations run
-  bool complete = true;     // false: the position limit stopped the search
+  bool complete = true;     // false: the limit of positions held stopped the search
+  bool layered = false;     // the close-up pages were explored once for every view underneath
+  std::string layer_check;  // why the pages had to be explored per view, if they did
   double seconds = 0;
   std::array<std::optional<std::vector<int>>, 4> shortest;  // per ending 1..3: move indices
   std::array<int, 4> progress_moves{};                       // per ending: operations that changed progress on it
@@ -81,6 +84,10 @@ class Explorer {
 
   // Empty on success, else why the room cannot be explored.
   std::string load(const std::filesystem::path& content_dir);
+  // Why the close-up pages cannot be explored apart from the view underneath, checked on
+  // the tables at load; empty when they can (each page move is still measured from two
+  // views as it is first run).
+  const std::string& layer_check() const { return layer_check_; }
   Report explore(size_t state_limit = 5'000'000);
 
   const std::vector<Move>& moves() const { return moves_; }
@@ -94,12 +101,16 @@ class Explorer {
 
  private:
   struct Closure;
+  struct Joined;
   struct Node;
   State read() const;
   void apply(const State& s);
   State run(const State& s, const Move& m, int* delayed_ran);
   bool offered(const Move& m, const State& s) const;
   std::unique_ptr<Closure> close(const State& anchor, Report& report);
+  static std::shared_ptr<const Joined> joined_of(const Closure& c);
+  Report explore_once(size_t state_limit);
+  std::string check_layers() const;
   // The free moves from `from` to `to` within one flag set (shortest).
   std::vector<int> free_path(const State& from, const State& to);
   std::vector<int> path_to_node(int node);
@@ -118,6 +129,9 @@ class Explorer {
   State applied_;                             // what the store and strips hold now
   bool applied_valid_ = false;
   std::vector<char> effective_, offered_once_;
+  std::string layer_check_;   // from load
+  bool layered_ = false;      // this search explores pages apart from the view underneath
+  std::string layer_failure_; // a page move measured to depend on the view: searched again per view
 };
 
 }  // namespace checker

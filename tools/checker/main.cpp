@@ -1,4 +1,4 @@
-// completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE]: explores every progress
+// completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE] [--buttons]: explores every progress
 // state of the room from a new game; exit 0 when all three endings can be reached and
 // no reachable state is a dead end, 1 otherwise, 2 when the room cannot be loaded.
 #include <fstream>
@@ -14,12 +14,15 @@ int main(int argc, char** argv) {
   std::filesystem::path content = CONTENT_DIR;
   std::vector<std::pair<int, std::string>> walkthroughs;
   size_t limit = 30'000'000;
+  bool list_buttons = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else if (a == "--limit" && i + 1 < argc) {
       limit = std::stoul(argv[++i]);
+    } else if (a == "--buttons") {
+      list_buttons = true;
     } else if (a == "--walkthrough" && i + 2 < argc) {
       int n = std::atoi(argv[i + 1]);
       if (n < 1 || n > 3) {
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
       walkthroughs.emplace_back(n, argv[i + 2]);
       i += 2;
     } else {
-      std::cerr << "usage: completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE]...\n";
+      std::cerr << "usage: completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE]... [--buttons]\n";
       return 2;
     }
   }
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
   if (auto err = explorer.load(content); !err.empty()) {
     std::cerr << "completability_check: " << err << "\n";
     return 2;
+  }
+  if (list_buttons) {
+    for (const auto& m : explorer.moves())
+      std::cout << "view " << m.view << " page " << m.page << " " << m.button << ": " << m.ops << "\n";
+    return 0;
   }
   auto report = explorer.explore(limit);
   explorer.print(report, std::cout);

@@ -119,6 +119,62 @@ TEST(Checker, JoinsAPositionWithItsFlagSetsHomeOnlyWhenEachReachesTheOther) {
   }
 }
 
+TEST(Checker, ExploresCloseUpPagesOnceForAllViewsOnlyWhereTheyDoNotDependOnTheView) {
+  // View 2's spyglass opens close-up page 0, whose button is ending 1; endings 2 and 3 are
+  // on view 1. Where the close-up strip lies inside view 1, page 0's button is there over
+  // view 1 only, and page 0 opens over view 2 only: ending 1 is out of reach, which a
+  // search of page 0 once for every view underneath would miss.
+  struct Case {
+    const char* name;
+    bool strip_in_view1;
+    bool layered;
+    bool ending1;
+  };
+  const Case cases[] = {
+      {"close-up strip over every view: pages once for all views", false, true, true},
+      {"close-up strip inside view 1: searched per view, ending 1 out of reach", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json strip = {{"name", "PanelItems"},
+                            {"pos", {-2500, 0}},
+                            {"children", {{{"name", "Page0"}, {"pos", {0, 0}}, {"children", {button("Out1", "MovesVesk.GameEnding1")}}}}}};
+    const std::string strip_path = c.strip_in_view1 ? "Canvas/PanelRooms/View001/PanelItems" : "Canvas/CloseUp/PanelItems";
+    nlohmann::json view1 = {button("Right", "MovesVesk.STAGE002"), button("Out2", "MovesVesk.GameEnding2"),
+                            button("Out3", "MovesVesk.GameEnding3")};
+    if (c.strip_in_view1) view1.push_back(strip);
+    nlohmann::json rooms = view_strip();
+    rooms["children"] = {{{"name", "View001"}, {"pos", {0, 0}}, {"size", {1080, 1920}}, {"children", view1}},
+                         {{"name", "View002"},
+                          {"pos", {2500, 0}},
+                          {"size", {1080, 1920}},
+                          {"children", {button("Left", "MovesVesk.STAGE001"), button("Spyglass", "MovesVesk.ITEM1_1")}}}};
+    nlohmann::json canvas = {rooms,
+                             {{"name", "RoomController"},
+                              {"components",
+                               {{{"type", "MovesVesk"}, {"fields", {{"PanelRooms", "Canvas/PanelRooms"}, {"PanelItems", strip_path}}}}}}}};
+    if (!c.strip_in_view1) canvas.push_back({{"name", "CloseUp"}, {"children", {strip}}});
+    FixtureContent content;
+    content.scene("veskroom1", scene(canvas));
+    checker::Explorer explorer;
+    ASSERT_EQ(explorer.load(content.path()), "");
+    EXPECT_EQ(explorer.layer_check().empty(), c.layered) << explorer.layer_check();
+    auto report = explorer.explore();
+    ASSERT_TRUE(report.complete);
+    EXPECT_EQ(report.layered, c.layered);
+    EXPECT_EQ(report.layer_check.empty(), c.layered) << report.layer_check;
+    EXPECT_EQ(static_cast<bool>(report.shortest[1]), c.ending1);
+    EXPECT_EQ(report.ok(), c.ending1);
+    if (c.ending1) {
+      EXPECT_EQ(report.shortest[1]->size(), 3u) << "right, spyglass, the page's button";
+      // Views 1 and 2, and page 0 over view 2.
+      EXPECT_EQ(report.states, 3u);
+    } else {
+      EXPECT_NE(report.layer_check.find("inside view 1"), std::string::npos) << report.layer_check;
+    }
+  }
+}
+
 TEST(Checker, ReportsADeadEndAndTheEndingsOutOfReach) {
   FixtureContent content;
   // View 2 has no way back: once there, nothing finishes.
