@@ -58,6 +58,34 @@ void walk_shown(const Object& o, const Placement& parent, const std::function<vo
   for (const auto& c : o.children()) walk_shown(*c, for_children, visit);
 }
 
+// A draw item over the object's rectangle, clipped and turned as the object is.
+platform::DrawItem placed_item(platform::DrawKind kind, const Placement& p) {
+  platform::DrawItem item;
+  item.kind = kind;
+  item.dst = p.bounds();
+  item.rotation_deg = p.rotation_deg;
+  item.has_clip = true;
+  item.clip = p.clip;
+  return item;
+}
+
+// A fill amount below 1 crops the picture from one edge, on the canvas and in the
+// picture alike (rotation stays about the full rectangle).
+void crop_to_fill(platform::DrawItem& item, const Image& img, float f) {
+  platform::Rect b = item.dst;
+  bool horizontal = img.fill_method == FillMethod::Horizontal;
+  // The kept part starts at the far edge when filling from the end (or, vertically,
+  // when filling from the bottom, which is the default).
+  bool from_far_edge = horizontal ? img.fill_from_end : !img.fill_from_end;
+  if (horizontal) {
+    item.src_uv = {from_far_edge ? 1 - f : 0, 0, f, 1};
+    item.dst = {from_far_edge ? b.x + b.w * (1 - f) : b.x, b.y, b.w * f, b.h};
+  } else {
+    item.src_uv = {0, from_far_edge ? 1 - f : 0, 1, f};
+    item.dst = {b.x, from_far_edge ? b.y + b.h * (1 - f) : b.y, b.w, b.h * f};
+  }
+}
+
 }  // namespace
 
 std::optional<Placement> Engine::placement(const Object& object) const {
@@ -123,36 +151,20 @@ void Engine::build_draw_list() {
       if (p.rotation_deg == 0 && bounds.intersect(p.clip).empty()) return;
       if (o.image && o.image->enabled) {
         const Image& img = *o.image;
-        platform::DrawItem item;
-        item.kind = img.picture.empty() && img.texture_id < 0 ? platform::DrawKind::Rect : platform::DrawKind::Sprite;
-        item.picture = img.picture;
-        item.texture_id = img.texture_id;
-        item.tint = img.tint;
-        item.rotation_deg = p.rotation_deg;
-        item.dst = bounds;
-        item.has_clip = true;
-        item.clip = p.clip;
         float f = std::fmax(0.0f, std::fmin(1.0f, img.fill_amount));
-        if (f < 1) {
-          // Fill amounts crop the picture from one edge (rotation is kept about the full rectangle).
-          if (img.fill_method == FillMethod::Horizontal) {
-            float cut = bounds.w * (1 - f);
-            item.src_uv = img.fill_from_end ? platform::Rect{1 - f, 0, f, 1} : platform::Rect{0, 0, f, 1};
-            item.dst = img.fill_from_end ? platform::Rect{bounds.x + cut, bounds.y, bounds.w * f, bounds.h}
-                                         : platform::Rect{bounds.x, bounds.y, bounds.w * f, bounds.h};
-          } else {
-            float cut = bounds.h * (1 - f);
-            item.src_uv = img.fill_from_end ? platform::Rect{0, 0, 1, f} : platform::Rect{0, 1 - f, 1, f};
-            item.dst = img.fill_from_end ? platform::Rect{bounds.x, bounds.y, bounds.w, bounds.h * f}
-                                         : platform::Rect{bounds.x, bounds.y + cut, bounds.w, bounds.h * f};
-          }
+        if (f > 0) {
+          auto kind = img.picture.empty() && img.texture_id < 0 ? platform::DrawKind::Rect : platform::DrawKind::Sprite;
+          platform::DrawItem item = placed_item(kind, p);
+          item.picture = img.picture;
+          item.texture_id = img.texture_id;
+          item.tint = img.tint;
+          if (f < 1) crop_to_fill(item, img, f);
+          draw_list_.items.push_back(std::move(item));
         }
-        if (f > 0) draw_list_.items.push_back(std::move(item));
       }
       if (o.label && !o.label->text.empty()) {
         const Label& l = *o.label;
-        platform::DrawItem item;
-        item.kind = platform::DrawKind::Text;
+        platform::DrawItem item = placed_item(platform::DrawKind::Text, p);
         item.text = l.text;
         item.font_size = l.font_size;
         item.tint = l.color;
@@ -160,10 +172,6 @@ void Engine::build_draw_list() {
         item.valign = l.valign;
         item.visible_letters = l.visible_letters;
         item.letter_alpha = l.letter_alpha;
-        item.rotation_deg = p.rotation_deg;
-        item.dst = bounds;
-        item.has_clip = true;
-        item.clip = p.clip;
         draw_list_.items.push_back(std::move(item));
       }
     });
