@@ -10,6 +10,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <sys/resource.h>
+
 #include "game/items/actions_table.h"
 #include "game/items/open_table.h"
 #include "game/puzzles/lock_answers.h"
@@ -269,6 +271,14 @@ struct Explorer::Closure {
   };
   std::vector<Effect> effects;
   std::vector<std::pair<int, int>> endings;  // (position, move)
+  // Free moves out of the closure into positions joined with the flag set's home node:
+  // from a position (over view `view` underneath, 0: over every view underneath) to `to`.
+  struct Exit {
+    int at;
+    int view;
+    State to;
+  };
+  std::vector<Exit> exits;
   std::vector<char> joined;                  // the position and the anchor reach each other
   std::vector<std::bitset<256>> under_joined;
   size_t count = 0;                          // positions, each view underneath counted
@@ -310,6 +320,8 @@ struct Explorer::Node {
   State from, entry;  // where in the parent the move ran, and where it arrived here
   int state = -1;     // its state index once live
   std::shared_ptr<const Joined> joined;
+  // A node apart from its flag set's home: what the home joins, where its search stops.
+  std::shared_ptr<const Joined> stop;
   std::unique_ptr<Closure> closure;  // held from exploring until its moves are resolved
 };
 
@@ -322,8 +334,10 @@ Explorer::~Explorer() {
   if (!data_dir_.empty()) std::filesystem::remove_all(data_dir_, ec);
 }
 
-std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& report) {
+std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& report, const Joined* stop) {
   auto c = std::make_unique<Closure>();
+  // Joined with the home node: the home node holds it and all it reaches.
+  auto stops = [&](const State& s) { return stop && stop->holds(s); };
   std::unordered_map<State, int, StateHash> local;
   std::vector<char> ran;
   std::vector<std::bitset<256>> spread;  // per page node: views underneath already passed on
@@ -387,6 +401,8 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
         effective_[mi] = 1;
         if (macro_of(next) != flags) {
           c->effects.push_back({i, static_cast<int>(mi), next});
+        } else if (stops(next)) {
+          c->exits.push_back({i, 0, next});
         } else if (layered && next.page >= 0) {
           int y = index_of(node_of(next));
           add_under(y, next.view);
@@ -436,6 +452,8 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
         effective_[mi] = 1;
         if (macro_of(n1) != flags) {
           c->effects.push_back({i, static_cast<int>(mi), n1, shows == 0});
+        } else if (shows && stops(n1)) {
+          c->exits.push_back({i, 0, n1});
         } else if (n1.page >= 0) {
           int y = index_of(node_of(n1));
           if (shows) add_under(y, shows);
@@ -455,9 +473,14 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
     for (const auto& e : edges) {
       if (e.to >= 0) {
         if (!c->page_node(static_cast<size_t>(e.to)) || e.view != 0) continue;
-        auto& to = c->under[static_cast<size_t>(e.to)];
-        if ((fresh & ~to).any()) {
-          to |= fresh;
+        std::bitset<256> gain = fresh & ~c->under[static_cast<size_t>(e.to)];
+        for (int v = 1; stop && gain.any() && v < 256; ++v)
+          if (gain[static_cast<size_t>(v)] && stops(c->concrete(static_cast<size_t>(e.to), v))) {
+            gain[static_cast<size_t>(v)] = 0;
+            c->exits.push_back({i, v, c->concrete(static_cast<size_t>(e.to), v)});
+          }
+        if (gain.any()) {
+          c->under[static_cast<size_t>(e.to)] |= gain;
           todo.push_back(e.to);
         }
         continue;
@@ -466,6 +489,10 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
         if (fresh[static_cast<size_t>(v)]) {
           State onto = e.onto;
           onto.view = static_cast<std::int16_t>(v);
+          if (stops(onto)) {
+            c->exits.push_back({i, v, onto});
+            continue;
+          }
           int j = index_of(onto);
           c->fan[iu].emplace_back(v, j);
         }
@@ -517,6 +544,15 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
     again.pop_back();
     for (int p : back[static_cast<size_t>(j)])
       if (reaches(static_cast<size_t>(p))) again.push_back(p);
+  }
+  // Where every position is joined with the anchor the free moves stay inside one state:
+  // they are not held while the node waits in the queue.
+  bool all_joined = true;
+  for (size_t i = 0; i < n && all_joined; ++i)
+    all_joined = c->page_node(i) ? c->under_joined[i] == c->under[i] : c->joined[i] != 0;
+  if (all_joined) {
+    std::vector<std::vector<Closure::Edge>>(n).swap(c->free);
+    std::vector<std::vector<std::pair<int, int>>>(n).swap(c->fan);
   }
   return c;
 }
@@ -578,6 +614,7 @@ Report Explorer::explore_once(size_t state_limit) {
   std::array<std::optional<std::tuple<int, State, int>>, 4> first_end;  // (node, position, move)
   std::array<int, 4> end_state{-1, -1, -1, -1};
 
+  size_t traced = 0;
   size_t stored = 0;  // positions held, a page node once for all views underneath
   auto new_state = [&](const State& s, int node) {
     states_.push_back(s);
@@ -593,7 +630,7 @@ Report Explorer::explore_once(size_t state_limit) {
     node.move = move;
     node.from = from;
     node.entry = entry;
-    if (!node.closure) node.closure = close(node.anchor, report);
+    if (!node.closure) node.closure = close(node.anchor, report, node.stop.get());
     report.states += node.closure->count;
     stored += node.closure->positions.size();
     node.state = new_state(node.anchor, n);
@@ -618,6 +655,7 @@ Report Explorer::explore_once(size_t state_limit) {
       if (fresh_apart) {
         nodes_.push_back(std::make_unique<Node>());
         nodes_.back()->anchor = entry;
+        nodes_.back()->stop = nodes_[static_cast<size_t>(n)]->joined;
       }
       n = a->second;
     }
@@ -640,10 +678,30 @@ Report Explorer::explore_once(size_t state_limit) {
     }
     int n = queue.front();
     queue.pop_front();
+    if (std::getenv("CHECKER_TRACE") && (++traced % 2000) == 0) {
+      size_t held = 0, held_pos = 0, apart_page = 0, apart_view = 0, live = 0;
+      for (const auto& np : nodes_) {
+        if (np->closure) { ++held; held_pos += np->closure->positions.size(); }
+        if (np->live) { ++live; if (np->anchor != home_at(macro_of(np->anchor))) (np->anchor.page >= 0 ? apart_page : apart_view)++; }
+      }
+      struct rusage ru; getrusage(RUSAGE_SELF, &ru);
+      std::fprintf(stderr, "trace: popped %zu nodes %zu live %zu homes %zu apart(page %zu view %zu) queue %zu held %zu (%zu pos) stored %zu states %zu ops %zu rss %ld MB\n",
+                   traced, nodes_.size(), live, homes.size(), apart_page, apart_view, queue.size(), held, held_pos, stored, states_.size(), report.transitions, ru.ru_maxrss / 1024);
+    }
     std::unique_ptr<Closure> c = std::move(nodes_[static_cast<size_t>(n)]->closure);
     // The positions that cannot get back to the anchor are states of their own.
     const int home_state = nodes_[static_cast<size_t>(n)]->state;
     const size_t count = c->positions.size();
+    if (std::getenv("CHECKER_TRACE") && traced % 500 == 1) {
+      size_t jv = 0, nv = 0, pn = 0, pj = 0, pu = 0;
+      for (size_t i = 0; i < count; ++i) {
+        if (!c->page_node(i)) (c->joined[i] ? jv : nv)++;
+        else { ++pn; pu += c->under[i].count(); pj += c->under_joined[i].count(); }
+      }
+      std::fprintf(stderr, "node %d %s anchor view %d page %d: views joined %zu apart %zu, pages %zu under %zu joined %zu effects %zu\n", n,
+                   nodes_[static_cast<size_t>(n)]->anchor == home_at(macro_of(nodes_[static_cast<size_t>(n)]->anchor)) ? "home" : "apart",
+                   c->positions[0].view, c->positions[0].page, jv, nv, pn, pu, pj, c->effects.size());
+    }
     std::vector<int> state_of(count, home_state);
     std::vector<std::vector<int>> page_state(count);  // per page node with views apart: per view underneath
     for (size_t i = 0; i < count; ++i) {
@@ -682,6 +740,21 @@ Report Explorer::explore_once(size_t state_limit) {
             edge(st(i, v), keeps ? st(t, v) : c->page_node(t) ? st(t, e.view) : state_of[t]);
       }
       for (const auto& [v, j] : c->fan[i]) edge(st(i, v), state_of[static_cast<size_t>(j)]);
+    }
+    for (const auto& x : c->exits) {
+      // Into the home node of this flag set, live from here if no way reached it before.
+      const int h = homes.at(macro_of(x.to));
+      if (!nodes_[static_cast<size_t>(h)]->live) make_live(h, n, -1, x.to, x.to);
+      const int hs = nodes_[static_cast<size_t>(h)]->state;
+      const size_t a = static_cast<size_t>(x.at);
+      if (!c->page_node(a)) {
+        edge(state_of[a], hs);
+      } else if (x.view) {
+        edge(st(a, x.view), hs);
+      } else {
+        for (int v = 1; v < 256; ++v)
+          if (c->under[a][static_cast<size_t>(v)]) edge(st(a, v), hs);
+      }
     }
     for (const auto& [at, mi] : c->endings) {
       const size_t a = static_cast<size_t>(at);
@@ -748,7 +821,7 @@ Report Explorer::explore_once(size_t state_limit) {
       auto tail = free_path(nodes_[static_cast<size_t>(n)]->entry, at);
       report.progress_moves[e] = 0;
       for (int k = n; nodes_[static_cast<size_t>(k)]->parent >= 0; k = nodes_[static_cast<size_t>(k)]->parent)
-        ++report.progress_moves[e];
+        if (nodes_[static_cast<size_t>(k)]->move >= 0) ++report.progress_moves[e];
       ++report.progress_moves[e];
       path.insert(path.end(), tail.begin(), tail.end());
       path.push_back(mi);
@@ -852,7 +925,7 @@ std::vector<int> Explorer::path_to_node(int n) {
   auto path = path_to_node(node.parent);
   auto free = free_path(nodes_[static_cast<size_t>(node.parent)]->entry, node.from);
   path.insert(path.end(), free.begin(), free.end());
-  path.push_back(node.move);
+  if (node.move >= 0) path.push_back(node.move);  // else entered by that free move from an apart node
   return path;
 }
 

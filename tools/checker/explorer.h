@@ -107,7 +107,7 @@ class Explorer {
   void apply(const State& s);
   State run(const State& s, const Move& m, int* delayed_ran);
   bool offered(const Move& m, const State& s) const;
-  std::unique_ptr<Closure> close(const State& anchor, Report& report);
+  std::unique_ptr<Closure> close(const State& anchor, Report& report, const Joined* stop = nullptr);
   static std::shared_ptr<const Joined> joined_of(const Closure& c);
   Report explore_once(size_t state_limit);
   std::string check_layers() const;

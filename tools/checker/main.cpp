@@ -1,6 +1,7 @@
 // completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE] [--buttons]: explores every progress
 // state of the room from a new game; exit 0 when all three endings can be reached and
 // no reachable state is a dead end, 1 otherwise, 2 when the room cannot be loaded.
+// CHECKER_TRACE=1 in the environment prints the search's nodes, queue and memory as it goes.
 #include <fstream>
 #include <iostream>
 

@@ -2,6 +2,8 @@
 // with a dead end and an ending out of reach, and one whose way out is a lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/puzzles/puzzle_scenes.h"
 #include "tests/support/test_game.h"
 #include "tools/checker/explorer.h"
@@ -116,6 +118,51 @@ TEST(Checker, JoinsAPositionWithItsFlagSetsHomeOnlyWhenEachReachesTheOther) {
       EXPECT_NE(out.str().find("view 38, flags: Idou09Done(111)\n    reached by: MovesVesk.Idou09vesk"), std::string::npos)
           << out.str();
     }
+  }
+}
+
+TEST(Checker, StopsANodeApartOnlyWherePositionsAreJoinedWithItsHome) {
+  // The lever (Idou09vesk) sets flag 111 and shows view 38, which has no way back; from
+  // it a step leads on to view 40. With flag 111 set, home (view 1) reaches view 40 by
+  // the lever again, but view 40 does not lead back. A node entered apart at view 38 may
+  // leave its search to the home node only where the home and the position reach each
+  // other: leaving it at view 40, merely reachable from home, would take the home's
+  // endings for view 38's and hide that view 38 is a dead end.
+  struct Case {
+    const char* name;
+    nlohmann::json view40;
+    std::vector<int> dead_views;
+  };
+  const Case cases[] = {
+      {"view 40 leads nowhere: both apart views are dead ends", nlohmann::json::array(), {38, 40}},
+      {"view 40 finishes of its own", nlohmann::json::array({button("Out40", "MovesVesk.GameEnding2")}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureContent content;
+    content.scene("veskroom1", room({{1,
+                                      {button("Lever", "MovesVesk.Idou09vesk"), button("Out1", "MovesVesk.GameEnding1"),
+                                       button("Out2", "MovesVesk.GameEnding2"), button("Out3", "MovesVesk.GameEnding3")}},
+                                     {38, nlohmann::json::array({button("On", "MovesVesk.STAGE040")})},
+                                     {40, c.view40}}));
+    checker::Explorer explorer;
+    ASSERT_EQ(explorer.load(content.path()), "");
+    auto report = explorer.explore();
+    ASSERT_TRUE(report.complete);
+    EXPECT_EQ(report.keyed_apart, 1u);
+    // Nothing apart reaches the home of flag 111, so it is never entered: the node at view
+    // 38 holds views 38 and 40 itself, and each dead end is one of them.
+    EXPECT_EQ(report.macro_states, 2u);
+    EXPECT_EQ(report.states, 3u);
+    std::vector<int> dead;
+    for (size_t k : report.dead_ends) {
+      EXPECT_TRUE((explorer.state(k).flags[1] >> (111 - 64)) & 1);
+      dead.push_back(explorer.state(k).view);
+      EXPECT_EQ(explorer.path_to(k).size(), explorer.state(k).view == 38 ? 1u : 2u);
+    }
+    std::sort(dead.begin(), dead.end());
+    EXPECT_EQ(dead, c.dead_views);
+    EXPECT_EQ(report.ok(), c.dead_views.empty());
   }
 }
 
