@@ -53,6 +53,12 @@ std::optional<long> steps(const engine::Object* strip) {
   return std::lround(k);
 }
 
+long peak_mb() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss / 1024;
+}
+
 }  // namespace
 
 bool Report::ok() const {
@@ -830,6 +836,7 @@ Report Explorer::explore_once(size_t state_limit) {
     }
   if (!report.complete) {
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.peak_mb = peak_mb();
     return report;
   }
 
@@ -888,6 +895,7 @@ Report Explorer::explore_once(size_t state_limit) {
     else if (!did) report.never_effective.push_back(op);
   }
   report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.peak_mb = peak_mb();
   return report;
 }
 
@@ -988,7 +996,7 @@ std::string describe(const State& s) {
 void Explorer::print(const Report& r, std::ostream& out) {
   out << "completability: " << moves_.size() << " buttons, " << r.macro_states << " macro states (" << r.flag_states
       << " sets of progress flags, " << r.keyed_apart << " entered apart from their home position), " << r.states
-      << " positions explored, " << r.transitions << " operations run, " << r.seconds << " s\n";
+      << " positions explored, " << r.transitions << " operations run, " << r.seconds << " s, peak memory " << r.peak_mb << " MB\n";
   if (!r.varying.empty()) {
     out << "flags that split the flag sets most evenly:";
     for (size_t k = 0; k < std::min<size_t>(r.varying.size(), 8); ++k)

@@ -65,6 +65,7 @@ struct Report {
   bool layered = false;     // the close-up pages were explored once for every view underneath
   std::string layer_check;  // why the pages had to be explored per view, if they did
   double seconds = 0;
+  long peak_mb = 0;  // the process's peak resident memory when the search ended
   std::array<std::optional<std::vector<int>>, 4> shortest;  // per ending 1..3: move indices
   std::array<int, 4> progress_moves{};                       // per ending: operations that changed progress on it
   std::array<std::optional<State>, 4> ending_state;          // the state each way ends in
