@@ -42,6 +42,58 @@ bool outside_progress(const std::string& type, const std::string& op) {
   return type == "MovesVesk" && (op == "Save" || op == "MizuPlay" || op == "MizuStop");
 }
 
+bool selection_flag(int n) { return n >= 11 && n <= 20; }
+
+// Whether an operation is decided by the flags alone: a rule row of the room controller
+// (whose timers run such operations too) or of the close-ups (which schedule nothing), a
+// fixed view or page, or a slot of the item bar (which reads its slot's flags). `blind`
+// turns false when it may test or write a selection flag.
+bool flags_decide(const std::string& type, const std::string& op, bool& blind, int depth = 0) {
+  if (depth > 8) return false;
+  auto is_page = [&] {
+    return std::find(game::items::kPages.begin(), game::items::kPages.end(), op) != game::items::kPages.end();
+  };
+  auto row = [&](const game::rules::Rule& rule, bool schedules) {
+    for (const auto& c : rule.cases) {
+      for (const auto& t : c.tests)
+        if (selection_flag(static_cast<int>(t.flag))) blind = false;
+      for (const auto& e : c.effects) {
+        if ((e.what == game::rules::Do::SetFlag || e.what == game::rules::Do::ClearFlag) && selection_flag(e.n))
+          blind = false;
+        if (e.what != game::rules::Do::Schedule) continue;
+        if (!schedules || !flags_decide(type, e.op ? e.op : "", blind, depth + 1)) return false;
+      }
+    }
+    return true;
+  };
+  if (type == "MovesVesk") {
+    const game::rules::Rule* rule = game::rules::find_rule(game::navigation::kMovementRules, op);
+    if (!rule) rule = game::rules::find_rule(game::items::kItemRules, op);
+    if (rule) return row(*rule, true);
+    if (op.rfind("STAGE", 0) == 0) return op.size() > 5 && std::all_of(op.begin() + 5, op.end(), ::isdigit);
+    return is_page();
+  }
+  if (type == "MoveAboutItemsVesk") {
+    if (const auto* rule = game::rules::find_rule(game::items::kOpenRules, op)) return row(*rule, false);
+    return is_page();
+  }
+  if (type == "ItemWakuVesk" && op.size() == 10 && op.rfind("ITEM", 0) == 0 && op.substr(6) == "waku") {
+    blind = false;
+    return true;
+  }
+  return false;
+}
+
+void classify(Move& m) {
+  m.rows_only = m.selection_blind = false;
+  if (m.lock || m.ending || m.bindings.empty()) return;
+  bool blind = true;
+  for (const auto& b : m.bindings)
+    if (!flags_decide(b.type, b.op, blind)) return;
+  m.rows_only = true;
+  m.selection_blind = blind;
+}
+
 bool progress_flag(size_t i) {
   auto g = game::group_of(i);
   return g == game::FlagGroup::Item || g == game::FlagGroup::Pickup || g == game::FlagGroup::World;
@@ -141,6 +193,7 @@ std::string Explorer::load(const std::filesystem::path& content_dir) {
   for (const auto& root : engine_->roots()) walk(*root, 0, -2);
   if (!error.empty()) return error;
   delayed_after_.assign(moves_.size(), 0);
+  for (Move& m : moves_) classify(m);
   for (size_t i = 0; i < 128; ++i)
     if (progress_flag(i)) progress_flags_.push_back(i);
   layer_check_ = check_layers();
@@ -211,6 +264,16 @@ bool Explorer::offered(const Move& m, const State& s) const {
   // A view's spots lie under the close-up when one is open.
   if (m.view > 0) return s.page < 0 && s.view == m.view;
   return true;
+}
+
+const std::vector<size_t>& Explorer::offered_at(const State& s) {
+  const std::uint32_t key = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(s.view)) << 16) |
+                            static_cast<std::uint16_t>(s.page + 1);
+  auto [it, fresh] = offered_index_.try_emplace(key);
+  if (fresh)
+    for (size_t mi = 0; mi < moves_.size(); ++mi)
+      if (offered(moves_[mi], s)) it->second.push_back(mi);
+  return it->second;
 }
 
 State Explorer::run(const State& s, const Move& m, int* delayed_ran) {
@@ -379,6 +442,50 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
   if (layered && anchor.page >= 0) add_under(index_of(node_of(anchor)), anchor.view);
   else index_of(anchor);
   const auto flags = macro_of(anchor);
+  // What a rows-only button did under a selection (the flags, as the rest are fixed here):
+  // the flags after it, and the view and page it shows (-1, -2: kept). Measured by running
+  // it from two positions that differ in view and page.
+  struct Outcome {
+    std::array<std::uint64_t, 2> flags;
+    std::int16_t view, page;
+  };
+  std::unordered_map<std::uint64_t, Outcome> outcomes;
+  auto run_view_move = [&](const State& s, size_t mi, int* delayed) {
+    const Move& m = moves_[mi];
+    if (!m.rows_only) {
+      ++report.transitions;
+      return run(s, m, delayed);
+    }
+    const std::uint64_t sel = s.flags[0] & kSelectionBits;
+    const std::uint64_t key = (static_cast<std::uint64_t>(mi) << 16) | (m.selection_blind ? 0 : sel >> 11);
+    if (auto it = outcomes.find(key); it != outcomes.end()) {
+      ++report.reused;
+      State next = s;
+      next.flags = it->second.flags;
+      if (m.selection_blind) next.flags[0] = (next.flags[0] & ~kSelectionBits) | sel;
+      if (it->second.view >= 0) next.view = it->second.view;
+      if (it->second.page >= -1) next.page = it->second.page;
+      return next;
+    }
+    State next = run(s, m, delayed);
+    State other = s;
+    other.view = static_cast<std::int16_t>(s.view == 1 ? 2 : 1);
+    other.page = static_cast<std::int16_t>(s.page < 0 ? 0 : -1);
+    int ignored = 0;
+    const State n2 = run(other, m, &ignored);
+    report.transitions += 2;
+    Outcome o{next.flags, -1, -2};
+    // A button blind to the selection keeps it, whatever it is.
+    bool same = n2.flags == next.flags && (!m.selection_blind || (next.flags[0] & kSelectionBits) == sel);
+    if (n2.view == other.view && next.view == s.view) o.view = -1;
+    else if (n2.view == next.view) o.view = next.view;
+    else same = false;
+    if (n2.page == other.page && next.page == s.page) o.page = -2;
+    else if (n2.page == next.page) o.page = next.page;
+    else same = false;
+    if (same) outcomes.emplace(key, o);
+    return next;
+  };
   auto ending_at = [&](size_t mi, int at) {
     effective_[mi] = 1;
     c->endings.emplace_back(at, static_cast<int>(mi));
@@ -391,18 +498,16 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
       if (ran[iu]) continue;
       ran[iu] = 1;
       const State s = c->positions[iu];
-      for (size_t mi = 0; mi < moves_.size(); ++mi) {
+      for (size_t mi : offered_at(s)) {
         const Move& m = moves_[mi];
-        if (!offered(m, s)) continue;
         offered_once_[mi] = 1;
         if (m.ending) {
           ending_at(mi, i);
           continue;
         }
         int delayed = 0;
-        State next = run(s, m, &delayed);
+        State next = run_view_move(s, mi, &delayed);
         delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
-        ++report.transitions;
         if (next == s) continue;
         effective_[mi] = 1;
         if (macro_of(next) != flags) {
@@ -908,9 +1013,9 @@ std::vector<int> Explorer::free_path(const State& from, const State& to) {
   while (!todo.empty()) {
     State s = todo.front();
     todo.pop_front();
-    for (size_t mi = 0; mi < moves_.size(); ++mi) {
+    for (size_t mi : offered_at(s)) {
       const Move& m = moves_[mi];
-      if (m.ending || !offered(m, s)) continue;
+      if (m.ending) continue;
       int delayed = 0;
       State next = run(s, m, &delayed);
       if (macro_of(next) != flags || came.count(next)) continue;
@@ -996,7 +1101,7 @@ std::string describe(const State& s) {
 void Explorer::print(const Report& r, std::ostream& out) {
   out << "completability: " << moves_.size() << " buttons, " << r.macro_states << " macro states (" << r.flag_states
       << " sets of progress flags, " << r.keyed_apart << " entered apart from their home position), " << r.states
-      << " positions explored, " << r.transitions << " operations run, " << r.seconds << " s, peak memory " << r.peak_mb << " MB\n";
+      << " positions explored, " << r.transitions << " operations run (" << r.reused << " more known from a run under the same flags), " << r.seconds << " s, peak memory " << r.peak_mb << " MB\n";
   if (!r.varying.empty()) {
     out << "flags that split the flag sets most evenly:";
     for (size_t k = 0; k < std::min<size_t>(r.varying.size(), 8); ++k)

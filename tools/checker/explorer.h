@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.h"
@@ -49,6 +50,12 @@ struct Move {
   std::vector<const engine::Operation*> push_ops;  // the lock's PushBotton1..N
   // A lock's answer button: the configured answer is entered on the symbol buttons
   // first, and the symbols are turned back to 0 afterwards.
+  // Every call is a rule row, a fixed view or a fixed page of the room controller, and
+  // what the rows schedule is too: the flags alone decide what it does, and it either
+  // keeps the view (the page) or shows a fixed one.
+  bool rows_only = false;
+  // Rows only, and none tests or writes a selection flag: the same under every selection.
+  bool selection_blind = false;
   engine::Component* lock = nullptr;
   std::vector<int> answer;
   int symbols = 0;
@@ -61,6 +68,7 @@ struct Report {
   size_t macro_states = 0;  // nodes of the search: a flag set with the positions free moves join
   size_t keyed_apart = 0;   // of those, entered where the flag set's home position is not mutually reachable
   size_t transitions = 0;   // operations run
+  size_t reused = 0;        // operations not run again: a rows-only button already run under the same flags
   bool complete = true;     // false: the limit of positions held stopped the search
   bool layered = false;     // the close-up pages were explored once for every view underneath
   std::string layer_check;  // why the pages had to be explored per view, if they did
@@ -108,6 +116,8 @@ class Explorer {
   void apply(const State& s);
   State run(const State& s, const Move& m, int* delayed_ran);
   bool offered(const Move& m, const State& s) const;
+  // The moves offered at a position (they depend on its view and page only), in order.
+  const std::vector<size_t>& offered_at(const State& s);
   std::unique_ptr<Closure> close(const State& anchor, Report& report, const Joined* stop = nullptr);
   static std::shared_ptr<const Joined> joined_of(const Closure& c);
   Report explore_once(size_t state_limit);
@@ -130,6 +140,7 @@ class Explorer {
   State applied_;                             // what the store and strips hold now
   bool applied_valid_ = false;
   std::vector<char> effective_, offered_once_;
+  std::unordered_map<std::uint32_t, std::vector<size_t>> offered_index_;  // (view, page) -> moves
   std::string layer_check_;   // from load
   bool layered_ = false;      // this search explores pages apart from the view underneath
   std::string layer_failure_; // a page move measured to depend on the view: searched again per view
