@@ -596,7 +596,7 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
         }
         continue;
       }
-      for (int v = 1; v < 256; ++v)
+      for (int v = static_cast<int>(fresh._Find_first()); v < 256; v = static_cast<int>(fresh._Find_next(static_cast<size_t>(v))))
         if (fresh[static_cast<size_t>(v)]) {
           State onto = e.onto;
           onto.view = static_cast<std::int16_t>(v);
@@ -614,10 +614,11 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
   // Which positions reach the anchor again: backwards from it over the free moves.
   const size_t n = c->positions.size();
   std::vector<std::vector<int>> back(n);
+  std::vector<std::vector<std::pair<int, int>>> fan_back(n);  // (page node, view underneath) closing onto it
   for (size_t i = 0; i < n; ++i) {
     for (const auto& e : c->free[i])
       if (e.to >= 0) back[static_cast<size_t>(e.to)].push_back(static_cast<int>(i));
-    for (const auto& [v, j] : c->fan[i]) back[static_cast<size_t>(j)].push_back(static_cast<int>(i));
+    for (const auto& [v, j] : c->fan[i]) fan_back[static_cast<size_t>(j)].emplace_back(static_cast<int>(i), v);
   }
   c->joined.assign(n, 0);
   c->under_joined.assign(n, {});
@@ -643,8 +644,7 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
       else if (e.view == 0) got |= c->under_joined[t] & c->under[i];
       else if (c->under_joined[t][static_cast<size_t>(e.view)]) got = c->under[i];
     }
-    for (const auto& [v, j] : c->fan[i])
-      if (c->joined[static_cast<size_t>(j)]) got[static_cast<size_t>(v)] = 1;
+    // The views closing onto joined positions are added as those are joined (below).
     if (got == c->under_joined[i]) return false;
     c->under_joined[i] = got;
     return true;
@@ -655,6 +655,14 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
     again.pop_back();
     for (int p : back[static_cast<size_t>(j)])
       if (reaches(static_cast<size_t>(p))) again.push_back(p);
+    if (c->page_node(static_cast<size_t>(j)) || !c->joined[static_cast<size_t>(j)]) continue;
+    for (const auto& [p, v] : fan_back[static_cast<size_t>(j)]) {
+      auto& got = c->under_joined[static_cast<size_t>(p)];
+      if (!got[static_cast<size_t>(v)]) {
+        got[static_cast<size_t>(v)] = 1;
+        again.push_back(p);
+      }
+    }
   }
   // Where every position is joined with the anchor the free moves stay inside one state:
   // they are not held while the node waits in the queue.
@@ -822,7 +830,7 @@ Report Explorer::explore_once(size_t state_limit) {
       }
       if ((c->under[i] & ~c->under_joined[i]).none()) continue;
       page_state[i].assign(256, home_state);
-      for (int v = 1; v < 256; ++v)
+      for (int v = static_cast<int>(c->under[i]._Find_first()); v < 256; v = static_cast<int>(c->under[i]._Find_next(static_cast<size_t>(v))))
         if (c->under[i][static_cast<size_t>(v)] && !c->under_joined[i][static_cast<size_t>(v)])
           page_state[i][static_cast<size_t>(v)] = new_state(c->concrete(i, v), n);
     }
@@ -846,7 +854,7 @@ Report Explorer::explore_once(size_t state_limit) {
           edge(home_state, keeps ? home_state : c->page_node(t) ? st(t, e.view) : state_of[t]);
           continue;
         }
-        for (int v = 1; v < 256; ++v)
+        for (int v = static_cast<int>(c->under[i]._Find_first()); v < 256; v = static_cast<int>(c->under[i]._Find_next(static_cast<size_t>(v))))
           if (c->under[i][static_cast<size_t>(v)])
             edge(st(i, v), keeps ? st(t, v) : c->page_node(t) ? st(t, e.view) : state_of[t]);
       }
@@ -863,7 +871,7 @@ Report Explorer::explore_once(size_t state_limit) {
       } else if (x.view) {
         edge(st(a, x.view), hs);
       } else {
-        for (int v = 1; v < 256; ++v)
+        for (int v = static_cast<int>(c->under[a]._Find_first()); v < 256; v = static_cast<int>(c->under[a]._Find_next(static_cast<size_t>(v))))
           if (c->under[a][static_cast<size_t>(v)]) edge(st(a, v), hs);
       }
     }
@@ -871,7 +879,7 @@ Report Explorer::explore_once(size_t state_limit) {
       const size_t a = static_cast<size_t>(at);
       const int v0 = c->page_node(a) ? c->first_under(a) : 0;
       if (c->page_node(a)) {
-        for (int v = 1; v < 256; ++v)
+        for (int v = static_cast<int>(c->under[a]._Find_first()); v < 256; v = static_cast<int>(c->under[a]._Find_next(static_cast<size_t>(v))))
           if (c->under[a][static_cast<size_t>(v)]) finishes[static_cast<size_t>(st(a, v))] = 1;
       } else {
         finishes[static_cast<size_t>(state_of[a])] = 1;
@@ -895,7 +903,7 @@ Report Explorer::explore_once(size_t state_limit) {
         effect(e.next, state_of[a], e.move, c->positions[a]);
         continue;
       }
-      for (int v = 1; v < 256; ++v)
+      for (int v = static_cast<int>(c->under[a]._Find_first()); v < 256; v = static_cast<int>(c->under[a]._Find_next(static_cast<size_t>(v))))
         if (c->under[a][static_cast<size_t>(v)]) {
           State next = e.next;
           if (e.keeps_view) next.view = static_cast<std::int16_t>(v);
