@@ -166,6 +166,42 @@ TEST(Checker, StopsANodeApartOnlyWherePositionsAreJoinedWithItsHome) {
   }
 }
 
+TEST(Checker, KnowsWhetherAButtonRunOnceShowsAViewOrKeepsIt) {
+  // "Home" lies outside the views, offered everywhere, and shows view 1: from view 1 it
+  // changes nothing, as a button that keeps the view would. Taken for one that keeps it,
+  // it would leave view 2 a dead end. The opening's row (Idou11vesk) does nothing before
+  // flag 111 is set, so keeps the view, and view 2 is one.
+  struct Case {
+    const char* name;
+    const char* home_op;
+    size_t dead_ends;
+  };
+  const Case cases[] = {
+      {"a fixed view, equal to the one it was first run on", "MovesVesk.STAGE001", 0},
+      {"a button that does nothing, so keeps the view", "MovesVesk.Idou11vesk", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FixtureContent content;
+    content.scene("veskroom1",
+                  room({{1,
+                         {button("Right", "MovesVesk.STAGE002"), button("Out1", "MovesVesk.GameEnding1"),
+                          button("Out2", "MovesVesk.GameEnding2"), button("Out3", "MovesVesk.GameEnding3")}},
+                        {2, nlohmann::json::array()}},
+                       nlohmann::json::array({button("Home", c.home_op)})));
+    checker::Explorer explorer;
+    ASSERT_EQ(explorer.load(content.path()), "");
+    auto report = explorer.explore();
+    ASSERT_TRUE(report.complete);
+    EXPECT_EQ(report.states, 2u);
+    ASSERT_EQ(report.dead_ends.size(), c.dead_ends);
+    if (c.dead_ends) EXPECT_EQ(explorer.state(report.dead_ends[0]).view, 2);
+    EXPECT_EQ(report.ok(), c.dead_ends == 0);
+    // The second position reuses what Home did on the first.
+    EXPECT_EQ(report.reused, 1u);
+  }
+}
+
 TEST(Checker, ExploresCloseUpPagesOnceForAllViewsOnlyWhereTheyDoNotDependOnTheView) {
   // View 2's spyglass opens close-up page 0, whose button is ending 1; endings 2 and 3 are
   // on view 1. Where the close-up strip lies inside view 1, page 0's button is there over
