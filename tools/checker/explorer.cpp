@@ -613,38 +613,32 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
 
   // Which positions reach the anchor again: backwards from it over the free moves.
   const size_t n = c->positions.size();
-  std::vector<std::vector<int>> back(n);
+  std::vector<std::vector<std::pair<int, int>>> back(n);      // (position, its free edge) leading here
   std::vector<std::vector<std::pair<int, int>>> fan_back(n);  // (page node, view underneath) closing onto it
   for (size_t i = 0; i < n; ++i) {
-    for (const auto& e : c->free[i])
-      if (e.to >= 0) back[static_cast<size_t>(e.to)].push_back(static_cast<int>(i));
+    for (size_t k = 0; k < c->free[i].size(); ++k)
+      if (const int to = c->free[i][k].to; to >= 0)
+        back[static_cast<size_t>(to)].emplace_back(static_cast<int>(i), static_cast<int>(k));
     for (const auto& [v, j] : c->fan[i]) fan_back[static_cast<size_t>(j)].emplace_back(static_cast<int>(i), v);
   }
   c->joined.assign(n, 0);
   c->under_joined.assign(n, {});
   if (c->page_node(0)) c->under_joined[0][static_cast<size_t>(anchor.view)] = 1;
   else c->joined[0] = 1;
-  auto reaches = [&](size_t i) {  // true when the position gained joined views
+  // What the joined views of an edge's target give its source; true when the source
+  // gained. The joined views only grow, so each edge is looked at when its target gains.
+  auto reaches = [&](size_t i, const Closure::Edge& e) {
+    const size_t t = static_cast<size_t>(e.to);
     if (!c->page_node(i)) {
       if (c->joined[i]) return false;
-      for (const auto& e : c->free[i]) {
-        size_t t = static_cast<size_t>(e.to);
-        if (c->page_node(t) ? c->under_joined[t][static_cast<size_t>(e.view)] : c->joined[t]) {
-          c->joined[i] = 1;
-          return true;
-        }
-      }
-      return false;
+      if (!(c->page_node(t) ? c->under_joined[t][static_cast<size_t>(e.view)] : c->joined[t])) return false;
+      c->joined[i] = 1;
+      return true;
     }
     std::bitset<256> got = c->under_joined[i];
-    for (const auto& e : c->free[i]) {
-      if (e.to < 0) continue;
-      size_t t = static_cast<size_t>(e.to);
-      if (!c->page_node(t)) got |= c->joined[t] ? c->under[i] : std::bitset<256>{};
-      else if (e.view == 0) got |= c->under_joined[t] & c->under[i];
-      else if (c->under_joined[t][static_cast<size_t>(e.view)]) got = c->under[i];
-    }
-    // The views closing onto joined positions are added as those are joined (below).
+    if (!c->page_node(t)) got |= c->joined[t] ? c->under[i] : std::bitset<256>{};
+    else if (e.view == 0) got |= c->under_joined[t] & c->under[i];
+    else if (c->under_joined[t][static_cast<size_t>(e.view)]) got = c->under[i];
     if (got == c->under_joined[i]) return false;
     c->under_joined[i] = got;
     return true;
@@ -653,8 +647,9 @@ std::unique_ptr<Explorer::Closure> Explorer::close(const State& anchor, Report& 
   while (!again.empty()) {
     int j = again.back();
     again.pop_back();
-    for (int p : back[static_cast<size_t>(j)])
-      if (reaches(static_cast<size_t>(p))) again.push_back(p);
+    for (const auto& [p, k] : back[static_cast<size_t>(j)])
+      if (reaches(static_cast<size_t>(p), c->free[static_cast<size_t>(p)][static_cast<size_t>(k)])) again.push_back(p);
+    // The views closing onto joined positions are joined with them.
     if (c->page_node(static_cast<size_t>(j)) || !c->joined[static_cast<size_t>(j)]) continue;
     for (const auto& [p, v] : fan_back[static_cast<size_t>(j)]) {
       auto& got = c->under_joined[static_cast<size_t>(p)];
