@@ -162,11 +162,11 @@ std::string Explorer::load(const std::filesystem::path& content_dir) {
         if (b.op == "AnswerButton") {
           engine::Object* target = b.object_path.empty() ? &o : engine_->find(b.object_path);
           m.lock = target ? target->get_component(b.type) : nullptr;
-          for (const auto& spec : game::puzzles::kLocks)
-            if (spec.type == b.type) {
-              auto answer = game::puzzles::lock_answer(engine_->settings(), spec);
+          for (const auto& lock : game::puzzles::kLocks)
+            if (lock.type == b.type) {
+              auto answer = game::puzzles::lock_answer(engine_->settings(), lock);
               if (auto* a = std::get_if<std::vector<int>>(&answer)) m.answer = *a;
-              m.symbols = spec.symbols;
+              m.symbols = lock.symbols;
             }
           if (target)
             for (size_t i = 1; i <= m.answer.size(); ++i) m.symbol_buttons.push_back(target->path() + "/B" + std::to_string(i));

@@ -35,7 +35,9 @@ TEST_F(SdlTest, WalkingManyPicturesStaysUnderTheCapAndShowsEach) {
   for (int i = 0; i < kViews; ++i) {
     long loads_before = stats.loads;
     p->submit(view(name(i), {name(i + 1), name(i + 2), name(i + 3)}));
-    if (i > 0) EXPECT_EQ(stats.loads, loads_before) << "view " << i << " was not decoded ahead";
+    if (i > 0) {
+      EXPECT_EQ(stats.loads, loads_before) << "view " << i << " was not decoded ahead";
+    }
     EXPECT_LE(stats.bytes, p->pictures().cap_bytes()) << "after view " << i;
     if (i % 6 == 0) {
       auto shot = p->capture_screen();

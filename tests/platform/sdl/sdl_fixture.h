@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -36,5 +38,16 @@ class SdlTest : public ::testing::Test {
   testing_support::FixtureContent content_;
   testing_support::TempDir data_;
 };
+
+// A whole file's bytes, and a big-endian 32-bit number in them (PNG headers).
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::uint32_t be32(const std::string& s, size_t at) {
+  auto b = [&](size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + i])); };
+  return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
 
 }  // namespace sdl_test
