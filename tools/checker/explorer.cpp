@@ -254,6 +254,7 @@ void Explorer::apply(const State& s) {
       size_t i = w * 64 + static_cast<size_t>(__builtin_ctzll(diff));
       store->flags.put(i, (s.flags[w] >> (i % 64)) & 1);
     }
+  applied_.flags = s.flags;
   rooms_->local_position = {-kStep * static_cast<float>(s.view - 1), 0, 0};
   items_->local_position = {s.page < 0 ? -kStep : kStep * static_cast<float>(s.page), 0, 0};
 }
@@ -276,7 +277,7 @@ const std::vector<size_t>& Explorer::offered_at(const State& s) {
   return it->second;
 }
 
-State Explorer::run(const State& s, const Move& m, int* delayed_ran) {
+State Explorer::run(const State& s, const Move& m, int* delayed_ran, bool watched) {
   apply(s);
   auto push = [&](size_t i, int times) {
     for (int k = 0; k < times; ++k) m.push_ops[i]->run(*m.lock, 0);
@@ -290,8 +291,36 @@ State Explorer::run(const State& s, const Move& m, int* delayed_ran) {
   *delayed_ran = engine_->run_all_delayed();
   if (m.lock)
     for (size_t i = 0; i < m.answer.size(); ++i) push(i, (m.symbols - m.answer[i]) % m.symbols);
+  if (watched) game::veskFlagManager::Instance()->flags.watch(nullptr);
   applied_ = read();
   return applied_;
+}
+
+State Explorer::step(const State& s, size_t mi, game::FlagWatch<game::kProgressFlagCount>* watch) {
+  auto* store = game::veskFlagManager::Instance();
+  apply(s);
+  if (watch) {
+    watch->clear();
+    store->flags.watch(watch);
+  }
+  int delayed = 0;
+  State after = run(s, moves_[mi], &delayed, watch != nullptr);
+  delayed_after_[mi] = std::max(delayed_after_[mi], delayed);
+  return after;
+}
+
+State Explorer::new_game() const {
+  State home;
+  home.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
+  home.page = -1;
+  return home;
+}
+
+const std::vector<size_t>& Explorer::offered_at(int view, int page) {
+  State s;
+  s.view = static_cast<std::int16_t>(view);
+  s.page = static_cast<std::int16_t>(page);
+  return offered_at(s);
 }
 
 namespace {
@@ -971,6 +1000,18 @@ Report Explorer::explore_once(size_t state_limit) {
   for (size_t k = 0; k < states_.size(); ++k)
     if (!can_finish[k]) report.dead_ends.push_back(k);
 
+  auto use = operation_use(moves_, offered_once_, effective_);
+  report.never_offered = std::move(use.never_offered);
+  report.never_effective = std::move(use.never_effective);
+  report.scheduled = std::move(use.scheduled);
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.peak_mb = peak_mb();
+  return report;
+}
+
+OperationUse operation_use(const std::vector<Move>& moves, const std::vector<char>& offered,
+                           const std::vector<char>& effective) {
+  OperationUse use;
   // Operations of the rule tables, the locks, the sequences and the endings.
   std::vector<std::string> all;
   std::set<std::string> scheduled;
@@ -989,22 +1030,20 @@ Report Explorer::explore_once(size_t state_limit) {
   for (int e = 1; e <= 3; ++e) all.push_back("MovesVesk.GameEnding" + std::to_string(e));
   for (const auto& op : all) {
     if (scheduled.count(op)) {
-      report.scheduled.push_back(op);
+      use.scheduled.push_back(op);
       continue;
     }
     bool was_offered = false, did = false;
-    for (size_t mi = 0; mi < moves_.size(); ++mi)
-      for (const auto& b : moves_[mi].bindings)
+    for (size_t mi = 0; mi < moves.size(); ++mi)
+      for (const auto& b : moves[mi].bindings)
         if (b.type + "." + b.op == op) {
-          was_offered = was_offered || offered_once_[mi];
-          did = did || effective_[mi];
+          was_offered = was_offered || offered[mi];
+          did = did || effective[mi];
         }
-    if (!was_offered) report.never_offered.push_back(op);
-    else if (!did) report.never_effective.push_back(op);
+    if (!was_offered) use.never_offered.push_back(op);
+    else if (!did) use.never_effective.push_back(op);
   }
-  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    report.peak_mb = peak_mb();
-  return report;
+  return use;
 }
 
 std::vector<int> Explorer::free_path(const State& from, const State& to) {
@@ -1067,8 +1106,6 @@ std::string Explorer::script(const std::vector<int>& path) const {
   return out.str();
 }
 
-namespace {
-
 // Flags by name where the room's rules know them, else by number.
 std::string flag_name(size_t i) {
   static const std::map<size_t, const char*> kNames = {
@@ -1098,8 +1135,6 @@ std::string describe(const State& s) {
     }
   return any ? out : out + " none";
 }
-
-}  // namespace
 
 void Explorer::print(const Report& r, std::ostream& out) {
   out << "completability: " << moves_.size() << " buttons, " << r.macro_states << " macro states (" << r.flag_states

@@ -16,6 +16,7 @@
 
 #include "engine/engine.h"
 #include "game/puzzles/lock_table.h"
+#include "game/state/flag_stores.h"
 #include "platform/headless/headless_platform.h"
 
 namespace checker {
@@ -84,6 +85,20 @@ struct Report {
   bool ok() const;  // complete, every ending reachable, no dead end
 };
 
+// The operations of the rule tables, the locks, the sequences and the endings, sorted by
+// what the buttons that run them did: `offered` and `effective` say per button whether
+// it was offered at a reachable position and whether it ever changed the state there.
+struct OperationUse {
+  std::vector<std::string> never_offered, never_effective;
+  std::vector<std::string> scheduled;  // run by other operations' timers, not by buttons
+};
+OperationUse operation_use(const std::vector<Move>& moves, const std::vector<char>& offered,
+                           const std::vector<char>& effective);
+
+// A flag by its name where the room's rules know one; a state as a line.
+std::string flag_name(size_t i);
+std::string describe(const State& s);
+
 class Explorer {
  public:
   Explorer();
@@ -100,6 +115,16 @@ class Explorer {
   Report explore(size_t state_limit = 5'000'000);
 
   const std::vector<Move>& moves() const { return moves_; }
+  // The position of a new game: every flag clear, the strip where the scene puts it.
+  State new_game() const;
+  // The flags a state holds (items, pickups, world), in index order.
+  const std::vector<size_t>& progress_flags() const { return progress_flags_; }
+  // The moves offered at a view and page (-1: no close-up), in order.
+  const std::vector<size_t>& offered_at(int view, int page);
+  // Move `mi` run from `s` as its button runs it, with its timed steps taken as done. When
+  // `watch` is given it holds the flags this run read first and the flags it wrote. An
+  // ending's button must not be stepped: it ends the room.
+  State step(const State& s, size_t mi, game::FlagWatch<game::kProgressFlagCount>* watch = nullptr);
   const State& state(size_t i) const { return states_[i]; }
   // The moves from a new game to state `i`: the fewest that change progress, then the
   // fewest free moves between them along that way.
@@ -114,7 +139,7 @@ class Explorer {
   struct Node;
   State read() const;
   void apply(const State& s);
-  State run(const State& s, const Move& m, int* delayed_ran);
+  State run(const State& s, const Move& m, int* delayed_ran, bool watched = false);
   bool offered(const Move& m, const State& s) const;
   // The moves offered at a position (they depend on its view and page only), in order.
   const std::vector<size_t>& offered_at(const State& s);

@@ -1,11 +1,16 @@
-// completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE] [--buttons]: explores every progress
-// state of the room from a new game; exit 0 when all three endings can be reached and
-// no reachable state is a dead end, 1 otherwise, 2 when the room cannot be loaded.
-// CHECKER_TRACE=1 in the environment prints the search's nodes, queue and memory as it goes.
+// completability_check [--content DIR] [--explicit [--limit STATES]] [--walkthrough N FILE] [--buttons]:
+// explores every progress state of the room from a new game; exit 0 when all three
+// endings can be reached and no reachable state is a dead end, 1 otherwise, 2 when the
+// room cannot be loaded or the command line is wrong.
+// The verdict comes from the search over all states at once (symbolic_search.h).
+// --explicit runs the older search state by state instead, which stops at --limit
+// positions held; CHECKER_TRACE=1 in the environment prints its nodes, queue and memory.
 #include <fstream>
+#include <cstdlib>
 #include <iostream>
 
 #include "tools/checker/explorer.h"
+#include "tools/checker/symbolic_search.h"
 
 #ifndef CONTENT_DIR
 #define CONTENT_DIR "content"
@@ -16,12 +21,21 @@ int main(int argc, char** argv) {
   std::vector<std::pair<int, std::string>> walkthroughs;
   size_t limit = 30'000'000;
   bool list_buttons = false;
+  bool explicit_search = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) {
       content = argv[++i];
     } else if (a == "--limit" && i + 1 < argc) {
-      limit = std::stoul(argv[++i]);
+      char* end = nullptr;
+      const char* text = argv[++i];
+      limit = std::strtoul(text, &end, 10);
+      if (!*text || *end || limit == 0) {
+        std::cerr << "completability_check: --limit takes a positive number of states, not '" << text << "'\n";
+        return 2;
+      }
+    } else if (a == "--explicit") {
+      explicit_search = true;
     } else if (a == "--buttons") {
       list_buttons = true;
     } else if (a == "--walkthrough" && i + 2 < argc) {
@@ -33,7 +47,8 @@ int main(int argc, char** argv) {
       walkthroughs.emplace_back(n, argv[i + 2]);
       i += 2;
     } else {
-      std::cerr << "usage: completability_check [--content DIR] [--limit STATES] [--walkthrough N FILE]... [--buttons]\n";
+      std::cerr << "usage: completability_check [--content DIR] [--explicit [--limit STATES]] [--walkthrough N FILE]... "
+                   "[--buttons]\n";
       return 2;
     }
   }
@@ -47,11 +62,27 @@ int main(int argc, char** argv) {
       std::cout << "view " << m.view << " page " << m.page << " " << m.button << ": " << m.ops << "\n";
     return 0;
   }
-  auto report = explorer.explore(limit);
-  explorer.print(report, std::cout);
-  for (const auto& [n, file] : walkthroughs) {
-    if (!report.shortest[n]) continue;
-    std::ofstream(file) << explorer.script(*report.shortest[n]);
+  std::array<std::optional<std::vector<int>>, 4> shortest;
+  bool ok = false;
+  if (explicit_search) {
+    auto report = explorer.explore(limit);
+    explorer.print(report, std::cout);
+    shortest = report.shortest;
+    ok = report.ok();
+  } else {
+    auto verdict = checker::search(explorer);
+    checker::print(verdict, explorer, std::cout);
+    shortest = verdict.shortest;
+    ok = verdict.ok();
   }
-  return report.ok() ? 0 : 1;
+  for (const auto& [n, file] : walkthroughs) {
+    if (!shortest[n]) continue;
+    std::ofstream out(file);
+    out << explorer.script(*shortest[n]);
+    if (!out) {
+      std::cerr << "completability_check: cannot write " << file << "\n";
+      return 2;
+    }
+  }
+  return ok ? 0 : 1;
 }

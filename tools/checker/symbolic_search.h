@@ -1,0 +1,44 @@
+// The completability verdict over every reachable state at once. The states of one
+// position (view and close-up page) are held as a decision diagram over the progress
+// flags, so the thousands of orders in which independent items can be collected cost
+// no more than the few ways they can combine. What each button does is learned from
+// the game's own components (rule_model.h) and checked against fresh runs afterwards.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/checker/explorer.h"
+
+namespace checker {
+
+struct Verdict {
+  double states = 0;     // reachable (flags, view, page)
+  double flag_sets = 0;  // distinct sets of progress flags, selection left out
+  size_t positions = 0;  // (view, page) pairs reached
+  size_t outcomes = 0;   // branches of buttons learned at those positions
+  size_t runs = 0;       // operations run to learn them
+  size_t levels = 0;     // taps from a new game to the farthest state
+  size_t checked = 0;    // learned branches run again from reachable states
+  size_t different = 0;  // of those, runs that did something else than learned
+  std::vector<std::string> problems;  // the first of those, and anything else that voids the verdict
+  std::array<std::optional<std::vector<int>>, 4> shortest;  // per ending 1..3: the fewest taps (move indices)
+  double dead_ends = 0;                                     // reachable states that can no longer finish
+  std::optional<State> dead_end;                            // one of them, the nearest to a new game
+  std::vector<int> dead_end_path;                           // and the taps that reach it
+  std::vector<std::string> never_offered, never_effective, scheduled;
+  double seconds = 0;
+  long peak_mb = 0;
+  long bdd_nodes = 0;  // nodes of the diagram table when the search ended
+  bool ok() const;     // every ending reachable, no dead end, the learned branches confirmed
+};
+
+// Runs the search on a loaded explorer. The diagram library holds one table per process,
+// so one search runs at a time.
+Verdict search(Explorer& explorer);
+void print(const Verdict& verdict, const Explorer& explorer, std::ostream& out);
+
+}  // namespace checker
