@@ -1,10 +1,13 @@
-// completability_check [--content DIR] [--explicit [--limit STATES]] [--walkthrough N FILE] [--buttons]:
+// completability_check [--content DIR] [--endings-only] [--rounds N] [--explicit [--limit STATES]]
+//                      [--walkthrough N FILE]... [--buttons]
 // explores every progress state of the room from a new game; exit 0 when all three
 // endings can be reached and no reachable state is a dead end, 1 otherwise, 2 when the
 // room cannot be loaded or the command line is wrong.
 // The verdict comes from the search over all states at once (symbolic_search.h).
+// --endings-only stops once every ending is reached, with the fewest taps to each, and
+// exits 0 when all three are; --rounds N stops after N taps (no verdict then).
 // --explicit runs the older search state by state instead, which stops at --limit
-// positions held; CHECKER_TRACE=1 in the environment prints its nodes, queue and memory.
+// positions held. CHECKER_TRACE=1 in the environment prints either search's progress.
 #include <fstream>
 #include <cstdlib>
 #include <iostream>
@@ -22,6 +25,7 @@ int main(int argc, char** argv) {
   size_t limit = 30'000'000;
   bool list_buttons = false;
   bool explicit_search = false;
+  checker::Scope scope;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--content" && i + 1 < argc) {
@@ -34,6 +38,16 @@ int main(int argc, char** argv) {
         std::cerr << "completability_check: --limit takes a positive number of states, not '" << text << "'\n";
         return 2;
       }
+    } else if (a == "--rounds" && i + 1 < argc) {
+      char* end = nullptr;
+      const char* text = argv[++i];
+      scope.max_rounds = std::strtoul(text, &end, 10);
+      if (!*text || *end) {
+        std::cerr << "completability_check: --rounds takes a number of taps, not '" << text << "'\n";
+        return 2;
+      }
+    } else if (a == "--endings-only") {
+      scope.endings_only = true;
     } else if (a == "--explicit") {
       explicit_search = true;
     } else if (a == "--buttons") {
@@ -47,8 +61,8 @@ int main(int argc, char** argv) {
       walkthroughs.emplace_back(n, argv[i + 2]);
       i += 2;
     } else {
-      std::cerr << "usage: completability_check [--content DIR] [--explicit [--limit STATES]] [--walkthrough N FILE]... "
-                   "[--buttons]\n";
+      std::cerr << "usage: completability_check [--content DIR] [--endings-only] [--rounds N] [--explicit [--limit STATES]] "
+                   "[--walkthrough N FILE]... [--buttons]\n";
       return 2;
     }
   }
@@ -70,10 +84,10 @@ int main(int argc, char** argv) {
     shortest = report.shortest;
     ok = report.ok();
   } else {
-    auto verdict = checker::search(explorer);
+    auto verdict = checker::search(explorer, scope);
     checker::print(verdict, explorer, std::cout);
     shortest = verdict.shortest;
-    ok = verdict.ok();
+    ok = scope.endings_only ? verdict.endings_ok() : verdict.ok();
   }
   for (const auto& [n, file] : walkthroughs) {
     if (!shortest[n]) continue;

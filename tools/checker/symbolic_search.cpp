@@ -1,6 +1,10 @@
-// The search: forward in rounds of one tap each from a new game, keeping every round's
-// new states for the shortest ways; then backward from the endings over the reachable
-// states; then every learned branch run again from reachable states it claims.
+// The search. For each view, and for each close-up page, one decision diagram holds the
+// sets of progress flags reachable there; a page's diagram also holds the view under the
+// close-up, as eight more variables below the flags. A close-up's buttons do the same
+// over every view, so the page is explored once for all of them. Forward in rounds of one tap
+// each from a new game until every ending is offered (the fewest taps to each), then on
+// to every reachable state position by position; then backward from the endings over
+// the reachable states; then every learned branch run again from reachable states.
 #include "tools/checker/symbolic_search.h"
 
 #include <bdd.h>
@@ -8,10 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
 #include "tools/checker/rule_model.h"
 
@@ -19,12 +21,15 @@ namespace checker {
 
 namespace {
 
+using game::Flag;
+constexpr size_t f(Flag x) { return static_cast<size_t>(x); }
+
 constexpr int kViews = 211;  // 0 (the strip between views) and 1..210
 constexpr int kPages = 42;   // -1 (closed) and 0..40
 
 // Per item: held, selected, used, taken from its place, and the changes its uses make.
-using game::Flag;
-constexpr size_t f(Flag x) { return static_cast<size_t>(x); }
+// An item's flags depend on one another far more than on other items' flags, so they
+// sit side by side in the diagrams' order.
 const std::vector<std::vector<size_t>> kItemFlags = {
     {1, 11, 21, f(Flag::PickedItem1), f(Flag::PickedItem1B), f(Flag::Item1Use1Done), f(Flag::Item1Use2Done),
      f(Flag::Item1Use4Done)},
@@ -43,38 +48,53 @@ const std::vector<std::vector<size_t>> kItemFlags = {
 class Table {
  public:
   explicit Table(int vars) {
-    bdd_init(1 << 20, 1 << 16);
+    bdd_init(1 << 21, 1 << 19);
     bdd_setmaxincrease(1 << 22);
-    bdd_setcacheratio(8);
+    bdd_setcacheratio(4);
     bdd_gbc_hook(nullptr);  // collections are routine here, not news
     bdd_error_hook([](int e) {
       std::cerr << "completability_check: decision diagram: " << bdd_errstring(e) << "\n";
       std::exit(3);
     });
     bdd_setvarnum(vars);
-    if (std::getenv("CHECKER_REORDER")) bdd_autoreorder(BDD_REORDER_SIFT);
   }
   ~Table() { bdd_done(); }
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
 };
 
-// A learned branch as diagrams.
-struct Branch {
+// A learned branch.
+struct Rule {
   size_t move = 0;
-  int ending = 0;   // 1..3: the button ends the game here, under any flags
-  Outcome o;        // else what it does
-  int target = -1;  // the position afterwards
-  bdd guard = bddtrue, written = bddtrue, assign = bddtrue;
+  Outcome o;
+  bool general = false;  // learned once for every position the button is offered at
+  bool keep_view = false, keep_page = false;  // else it shows o.view / o.page
+  bdd guard, written, assign;
+  bool holds(const State& from) const {
+    for (size_t w = 0; w < 2; ++w)
+      if ((from.flags[w] & o.on[w]) != o.on[w] || (from.flags[w] & o.off[w]) != 0) return false;
+    return true;
+  }
+  State after(const State& from) const {
+    State s = from;
+    for (size_t w = 0; w < 2; ++w) s.flags[w] = (from.flags[w] & ~o.clear[w]) | o.set[w];
+    if (!keep_view) s.view = static_cast<std::int16_t>(o.view);
+    if (!keep_page) s.page = static_cast<std::int16_t>(o.page);
+    return s;
+  }
 };
 
 struct Position {
   bool known = false;
-  std::vector<size_t> moves;  // offered here
-  std::vector<bdd> covered;   // per offered move: the states its learned branches cover
-  std::vector<Branch> branches;
+  std::vector<size_t> moves;                // offered here
+  std::vector<std::vector<size_t>> rules;   // per offered move not learned generally: its rules
+  std::vector<bdd> covered;                 // and the flags those cover
   bdd reached = bddfalse, can_finish = bddfalse;
 };
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
 
 long peak_mb() {
   struct rusage ru;
@@ -82,343 +102,483 @@ long peak_mb() {
   return ru.ru_maxrss / 1024;
 }
 
+// A slot: a view with no close-up (0..210), or a close-up page over any view (211 + page).
+constexpr int kSlots = kViews + kPages - 1;
+constexpr int kViewBits = 8;
+int slot(int view, int page) { return page < 0 ? view : kViews + page; }
+bool is_page(int s) { return s >= kViews; }
+int page_of(int s) { return is_page(s) ? s - kViews : -1; }
+bool valid(int view, int page) { return view >= 0 && view < kViews && page >= -1 && page < kPages - 1; }
+
 class Search {
  public:
-  Search(Explorer& ex) : ex_(ex), flags_(ex.progress_flags()), table_(static_cast<int>(flags_.size())) {
-    positions_.resize(kViews * kPages);
-    into_.resize(kViews * kPages);
-    // Variables in the order of the items they belong to: an item's flags depend on one
-    // another far more than on other items' flags.
+  explicit Search(Explorer& ex)
+      : ex_(ex), flags_(ex.progress_flags()), table_(static_cast<int>(flags_.size()) + kViewBits) {
     std::vector<size_t> order;
-    auto add = [&](size_t f) {
-      if (std::find(flags_.begin(), flags_.end(), f) != flags_.end() &&
-          std::find(order.begin(), order.end(), f) == order.end())
-        order.push_back(f);
+    auto add = [&](size_t fl) {
+      if (std::find(flags_.begin(), flags_.end(), fl) != flags_.end() &&
+          std::find(order.begin(), order.end(), fl) == order.end())
+        order.push_back(fl);
     };
-    if (!std::getenv("CHECKER_PLAIN_ORDER"))
-      for (const auto& item : kItemFlags)
-        for (size_t f : item) add(f);
-    for (size_t f : flags_) add(f);
+    for (const auto& item : kItemFlags)
+      for (size_t fl : item) add(fl);
+    for (size_t fl : flags_) add(fl);
     int k = 0;
-    for (size_t f : order) var_of_[f] = k++;
-    all_vars_ = bddtrue;
-    for (int v = 0; v < static_cast<int>(flags_.size()); ++v) all_vars_ &= bdd_ithvar(v);
+    for (size_t fl : order) var_of_[fl] = k++;
+    flag_vars_ = view_vars_ = bddtrue;
+    for (size_t fl : flags_) flag_vars_ &= bdd_ithvar(var_of_[fl]);
+    for (int i = 0; i < kViewBits; ++i) view_vars_ &= bdd_ithvar(view_var(i));
   }
 
-  Verdict run();
+  Verdict run(Scope scope);
 
  private:
-  static int slot(int view, int page) { return view * kPages + page + 1; }
-  static int view_of(int s) { return s / kPages; }
-  static int page_of(int s) { return s % kPages - 1; }
-  bool valid(int view, int page) const { return view >= 0 && view < kViews && page >= -1 && page < kPages - 1; }
-
+  int view_var(int i) const { return static_cast<int>(flags_.size()) + i; }
   bdd literals(const Bits& on, const Bits& off) const {
     bdd c = bddtrue;
-    for (size_t f : flags_) {
-      if (bit(on, f)) c &= bdd_ithvar(var_of_[f]);
-      if (bit(off, f)) c &= bdd_nithvar(var_of_[f]);
+    for (size_t fl : flags_) {
+      if (bit(on, fl)) c &= bdd_ithvar(var_of_[fl]);
+      if (bit(off, fl)) c &= bdd_nithvar(var_of_[fl]);
     }
     return c;
   }
-  bdd minterm(const Bits& flags) const {
+  bdd cube(const Bits& flags) const {
     Bits off{};
-    for (size_t f : flags_)
-      if (!bit(flags, f)) set_bit(off, f);
+    for (size_t fl : flags_)
+      if (!bit(flags, fl)) set_bit(off, fl);
     return literals(flags, off);
   }
-  Bits decode(const bdd& minterm) const {
-    Bits b{};
-    for (size_t f : flags_)
-      if ((minterm & bdd_ithvar(var_of_[f])) != bddfalse) set_bit(b, f);
-    return b;
+  bdd view_cube(int view) const {
+    bdd c = bddtrue;
+    for (int i = 0; i < kViewBits; ++i) c &= (view >> i) & 1 ? bdd_ithvar(view_var(i)) : bdd_nithvar(view_var(i));
+    return c;
   }
-  State state_at(int s, const Bits& flags) const {
+  // A state at slot s as a cube: its flags, and under a close-up its view.
+  bdd cube(const State& st) const { return cube(st.flags) & (st.page >= 0 ? view_cube(st.view) : bddtrue); }
+  bdd vars_at(int s) const { return is_page(s) ? flag_vars_ & view_vars_ : flag_vars_; }
+  // One state of `set` at slot s (where it leaves a choice, the flag clear, or set with `most`).
+  State pick(int s, const bdd& set, bool most = false) const {
+    bdd one = bdd_satoneset(set, vars_at(s), most ? bddtrue : bddfalse);
     State st;
-    st.flags = flags;
-    st.view = static_cast<std::int16_t>(view_of(s));
+    for (size_t fl : flags_)
+      if ((one & bdd_ithvar(var_of_[fl])) != bddfalse) set_bit(st.flags, fl);
+    st.view = static_cast<std::int16_t>(s);
     st.page = static_cast<std::int16_t>(page_of(s));
+    if (is_page(s)) {
+      int view = 0;
+      for (int i = 0; i < kViewBits; ++i)
+        if ((one & bdd_ithvar(view_var(i))) != bddfalse) view |= 1 << i;
+      st.view = static_cast<std::int16_t>(view);
+    }
     return st;
   }
-  void learn_at(int s, const bdd& states, Verdict& v);
-  std::vector<int> way_to(int s, bdd state, size_t level);
+  Position& at(int s) { return positions_[static_cast<size_t>(s)]; }
+  // The rules that may be taken at slot s.
+  template <class F>
+  void each_rule(int s, F&& fn) {
+    Position& p = at(s);
+    for (size_t k = 0; k < p.moves.size(); ++k)
+      for (size_t ri : general_[p.moves[k]].empty() ? p.rules[k] : general_[p.moves[k]]) fn(ri);
+  }
+  // Where rule r takes `states` of slot s: (slot, states there).
+  std::vector<std::pair<int, bdd>> apply(const Rule& r, int s, const bdd& states) const;
+  // The states of slot s that rule r takes into `states` of slot t.
+  bdd before(const Rule& r, int s, int t, const bdd& states) const;
+  void know(int s);
+  void learn(int s, const bdd& states, Verdict& v);
+  bool next_round(Verdict& v);
+  std::vector<int> way_to(State st, size_t level);
 
   Explorer& ex_;
   std::vector<size_t> flags_;
   Table table_;
   std::array<int, 128> var_of_{};
-  bdd all_vars_;
-  std::vector<Position> positions_;
-  std::vector<std::vector<std::pair<int, int>>> into_;  // per position: (position, branch) leading into it
-  std::vector<std::vector<std::pair<int, bdd>>> rounds_;  // per tap count: the states first reached
+  bdd flag_vars_, view_vars_;
+  std::vector<Position> positions_ = std::vector<Position>(kSlots);
+  std::vector<Rule> rules_;
+  std::vector<std::vector<size_t>> general_;     // per move offered at several slots: its rules
+  std::vector<bdd> general_covered_;             // and the flags they cover
+  std::vector<std::vector<int>> offered_slots_;  // per move: the slots it is offered at
+  std::vector<bdd> view_guard_;                  // per move: the views under a close-up it is offered over
+  std::vector<std::vector<std::pair<int, bdd>>> rounds_;  // per tap count: (slot, states new then, and some older)
   std::string error_;
 };
 
-// Learns the branches the offered buttons take from the states `states` at position `s`,
-// one run for each branch not known yet.
-void Search::learn_at(int s, const bdd& states, Verdict& v) {
-  Position& p = positions_[static_cast<size_t>(s)];
-  if (!p.known) {
-    p.known = true;
-    p.moves = ex_.offered_at(view_of(s), page_of(s));
-    p.covered.assign(p.moves.size(), bddfalse);
-    for (size_t k = 0; k < p.moves.size(); ++k)
-      if (int e = ex_.moves()[p.moves[k]].ending) {
-        Branch b;
-        b.move = p.moves[k];
-        b.ending = e;
-        p.branches.push_back(b);
-        p.covered[k] = bddtrue;
-      }
+std::vector<std::pair<int, bdd>> Search::apply(const Rule& r, int s, const bdd& states) const {
+  std::vector<std::pair<int, bdd>> out;
+  bdd taken = states & r.guard;
+  if (is_page(s)) taken &= view_guard_[r.move];
+  if (taken == bddfalse) return out;
+  bdd after = r.written == bddtrue ? taken : bdd_exist(taken, r.written) & r.assign;
+  if (!is_page(s)) {
+    const int view = r.keep_view ? s : r.o.view;
+    const int page = r.keep_page ? -1 : r.o.page;
+    out.emplace_back(slot(view, page), page >= 0 ? after & view_cube(view) : after);
+    return out;
   }
+  const int page = r.keep_page ? page_of(s) : r.o.page;
+  if (!r.keep_view) {
+    bdd flags = bdd_exist(after, view_vars_);
+    out.emplace_back(slot(r.o.view, page), page >= 0 ? flags & view_cube(r.o.view) : flags);
+  } else if (page >= 0) {
+    out.emplace_back(slot(0, page), after);
+  } else {
+    // Closed: back to each view underneath.
+    for (bdd views = bdd_exist(after, flag_vars_); views != bddfalse;) {
+      bdd one = bdd_satoneset(views, view_vars_, bddfalse);
+      int view = 0;
+      for (int i = 0; i < kViewBits; ++i)
+        if ((one & bdd_ithvar(view_var(i))) != bddfalse) view |= 1 << i;
+      out.emplace_back(view, bdd_restrict(after, one));
+      views &= !one;
+    }
+  }
+  return out;
+}
+
+bdd Search::before(const Rule& r, int s, int t, const bdd& states) const {
+  bdd d = states;
+  // The view the rule leaves under a close-up it shows is fixed by where it came from.
+  if (is_page(t) && (!is_page(s) || !r.keep_view)) d = bdd_restrict(d, view_cube(r.keep_view ? s : r.o.view));
+  bdd pre = (r.written == bddtrue ? d : bdd_restrict(d, r.assign)) & r.guard;
+  if (is_page(s)) {
+    pre &= view_guard_[r.move];
+    if (r.keep_view && !is_page(t)) pre &= view_cube(t);
+  }
+  return pre;
+}
+
+void Search::know(int s) {
+  Position& p = at(s);
+  if (p.known) return;
+  p.known = true;
+  if (!is_page(s)) {
+    p.moves = ex_.offered_at(s, -1);
+  } else {
+    // Every button the page offers over any view.
+    for (int view = 0; view < kViews; ++view)
+      for (size_t mi : ex_.offered_at(view, page_of(s)))
+        if (std::find(p.moves.begin(), p.moves.end(), mi) == p.moves.end()) p.moves.push_back(mi);
+    std::sort(p.moves.begin(), p.moves.end());
+  }
+  p.rules.resize(p.moves.size());
+  p.covered.assign(p.moves.size(), bddfalse);
+}
+
+// Runs each offered button once for every branch it takes from `states` at `s` that is
+// not known yet. A button offered at more than one slot (the item bar) is taken to do
+// the same at all of them, and a close-up's buttons the same over every view: keeping
+// the view and the page or showing the ones they showed. The runs at the end confirm it
+// at every slot reached.
+void Search::learn(int s, const bdd& states, Verdict& v) {
+  know(s);
+  Position& p = at(s);
+  const auto& moves = ex_.moves();
   for (size_t k = 0; k < p.moves.size(); ++k) {
     const size_t mi = p.moves[k];
-    for (bdd todo = states & !p.covered[k]; todo != bddfalse;) {
-      State from = state_at(s, decode(bdd_satoneset(todo, all_vars_, bddfalse)));
-      Branch b;
-      b.move = mi;
-      b.o = learn(ex_, mi, from);
+    if (moves[mi].ending) continue;
+    const bool general = offered_slots_[mi].size() > 1;
+    bdd& covered = general ? general_covered_[mi] : p.covered[k];
+    bdd todo = states & !covered;
+    if (is_page(s)) todo &= view_guard_[mi];
+    while (todo != bddfalse) {
+      State from = pick(s, todo);
+      Rule r;
+      r.move = mi;
+      r.general = general;
+      r.o = checker::learn(ex_, mi, from);
       ++v.runs;
-      b.guard = literals(b.o.on, b.o.off);
-      b.assign = literals(b.o.set, b.o.clear);
-      for (size_t f : flags_)
-        if (bit(b.o.set, f) || bit(b.o.clear, f)) b.written &= bdd_ithvar(var_of_[f]);
-      p.covered[k] |= b.guard;
-      todo &= !b.guard;
-      if (!valid(b.o.view, b.o.page)) {
+      r.keep_view = r.o.view == from.view;
+      r.keep_page = r.o.page == from.page;
+      // Showing the view (or page) it was learned at, or keeping whichever is shown: told
+      // apart by a run from another view (page) it is offered over.
+      if (r.keep_view && (general || is_page(s))) {
+        State there = from;
+        there.view = static_cast<std::int16_t>(from.view % (kViews - 1) + 1);
+        if (!is_page(s))
+          for (int other : offered_slots_[mi])
+            if (!is_page(other) && other != from.view) there.view = static_cast<std::int16_t>(other);
+        r.keep_view = ex_.step(there, mi).view == there.view;
+        ++v.runs;
+      }
+      if (r.keep_page && general)
+        for (int other : offered_slots_[mi]) {
+          if (page_of(other) == from.page) continue;
+          State there = from;
+          there.page = static_cast<std::int16_t>(page_of(other));
+          if (!is_page(other)) there.view = static_cast<std::int16_t>(other);
+          r.keep_page = ex_.step(there, mi).page == there.page;
+          ++v.runs;
+          break;
+        }
+      r.guard = literals(r.o.on, r.o.off);
+      r.assign = literals(r.o.set, r.o.clear);
+      r.written = bddtrue;
+      for (size_t fl : flags_)
+        if (bit(r.o.set, fl) || bit(r.o.clear, fl)) r.written &= bdd_ithvar(var_of_[fl]);
+      covered |= r.guard;
+      todo &= !r.guard;
+      if (!valid(r.o.view, r.o.page)) {
         if (error_.empty())
-          error_ = "button " + ex_.moves()[mi].button + " leads to view " + std::to_string(b.o.view) + " page " +
-                   std::to_string(b.o.page) + ", outside the room";
+          error_ = "button " + moves[mi].button + " leads to view " + std::to_string(r.o.view) + " page " +
+                   std::to_string(r.o.page) + ", outside the room";
         continue;
       }
-      b.target = slot(b.o.view, b.o.page);
-      into_[static_cast<size_t>(b.target)].emplace_back(s, static_cast<int>(p.branches.size()));
-      p.branches.push_back(std::move(b));
+      (general ? general_[mi] : p.rules[k]).push_back(rules_.size());
+      rules_.push_back(std::move(r));
       ++v.outcomes;
     }
   }
 }
 
-// The taps that reach `state` (a single state at position `s`, held in round `level`):
-// back through the rounds, each time a branch from the round before into it. A round
-// holds some older states too; the first round that holds a state is where it was new.
-std::vector<int> Search::way_to(int s, bdd state, size_t level) {
+// One more round of taps from the last: false when it holds nothing new.
+bool Search::next_round(Verdict& v) {
+  std::vector<bdd> next(positions_.size(), bddfalse);
+  std::vector<int> touched;
+  for (const auto& [s, states] : rounds_.back()) {
+    learn(s, states, v);
+    each_rule(s, [&](size_t ri) {
+      for (auto& [t, after] : apply(rules_[ri], s, states)) {
+        if (next[static_cast<size_t>(t)] == bddfalse) touched.push_back(t);
+        next[static_cast<size_t>(t)] |= after;
+      }
+    });
+  }
+  std::vector<std::pair<int, bdd>> round;
+  for (int t : touched) {
+    Position& p = at(t);
+    bdd fresh = next[static_cast<size_t>(t)] & !p.reached;
+    if (fresh == bddfalse) continue;
+    // The round carries the new states, and whichever older ones make its diagram
+    // smallest: taking those again changes nothing.
+    round.emplace_back(t, bdd_simplify(fresh, !p.reached));
+    p.reached |= fresh;
+  }
+  if (round.empty()) return false;
+  rounds_.push_back(std::move(round));
+  return true;
+}
+
+// The taps that reach `st`, a state held in round `level`: back through the rounds,
+// each time a state of the round before that leads to it. A round holds some older
+// states too; the first round that holds a state is where it was new.
+std::vector<int> Search::way_to(State st, size_t level) {
   std::vector<int> taps;
-  auto first_round = [&](int at, const bdd& one, size_t upto) {
+  auto first_round = [&](int where, const bdd& one, size_t upto) {
     for (size_t l = 0; l < upto; ++l)
-      for (const auto& [where, states] : rounds_[l])
-        if (where == at && (states & one) != bddfalse) return l;
+      for (const auto& [at_, states] : rounds_[l])
+        if (at_ == where && (states & one) != bddfalse) return l;
     return upto;
   };
-  while ((level = first_round(s, state, level)) > 0) {
+  for (int s = slot(st.view, st.page); (level = first_round(s, cube(st), level)) > 0; s = slot(st.view, st.page)) {
     bool found = false;
-    for (const auto& [from, bi] : into_[static_cast<size_t>(s)]) {
-      const Branch& b = positions_[static_cast<size_t>(from)].branches[static_cast<size_t>(bi)];
-      if ((state & b.assign) == bddfalse) continue;
-      bdd before = bdd_restrict(state, b.assign) & b.guard;
-      for (const auto& [at, states] : rounds_[level - 1]) {
-        if (at != from) continue;
-        bdd pre = before & states;
-        if (pre == bddfalse) continue;
-        state = bdd_fullsatone(pre);
-        s = from;
-        taps.push_back(static_cast<int>(b.move));
+    for (const auto& [from, states] : rounds_[level - 1]) {
+      each_rule(from, [&](size_t ri) {
+        if (found) return;
+        const Rule& r = rules_[ri];
+        bdd pre = before(r, from, s, cube(st)) & states;
+        if (pre == bddfalse) return;
+        State prev = pick(from, pre);
+        if (!(r.after(prev) == st)) return;
+        taps.push_back(static_cast<int>(r.move));
+        st = prev;
         found = true;
-        break;
-      }
+      });
       if (found) break;
     }
-    if (!found) break;  // cannot happen: every state of a round came from the round before
+    if (!found) break;  // cannot happen: a round's new states came from the round before
     --level;
   }
   std::reverse(taps.begin(), taps.end());
   return taps;
 }
 
-Verdict Search::run() {
+Verdict Search::run(Scope scope) {
   auto started = std::chrono::steady_clock::now();
+  const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
   Verdict v;
   const State home = ex_.new_game();
   if (!valid(home.view, home.page)) {
     v.problems.push_back("a new game starts outside the room's views");
     return v;
   }
-
-  const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
-  // Forward, one tap a round.
-  const int start = slot(home.view, home.page);
-  positions_[static_cast<size_t>(start)].reached = minterm(home.flags);
-  std::vector<std::pair<int, bdd>> round{{start, positions_[static_cast<size_t>(start)].reached}};
-  std::array<std::optional<std::tuple<size_t, int, int>>, 4> first_end;  // (round, position, branch)
-  std::vector<bdd> next(positions_.size(), bddfalse);
-  std::vector<int> touched;
-  while (!round.empty()) {
-    const size_t level = rounds_.size();
-    if (trace)
-      std::cerr << "round " << level << ": " << round.size() << " positions, " << v.runs << " runs, "
-                << bdd_getnodenum() << " nodes, "
-                << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() << " s\n";
-    rounds_.push_back(round);
-    touched.clear();
-    for (const auto& [s, states] : round) {
-      learn_at(s, states, v);
-      const auto& branches = positions_[static_cast<size_t>(s)].branches;
-      for (size_t bi = 0; bi < branches.size(); ++bi) {
-        const Branch& b = branches[bi];
-        if (b.ending) {
-          if (!first_end[b.ending]) first_end[b.ending] = std::make_tuple(level, s, static_cast<int>(bi));
-          continue;
-        }
-        bdd after = bdd_appex(states, b.guard, bddop_and, b.written) & b.assign;
-        if (after == bddfalse) continue;
-        if (next[static_cast<size_t>(b.target)] == bddfalse) touched.push_back(b.target);
-        next[static_cast<size_t>(b.target)] |= after;
+  const auto& moves = ex_.moves();
+  offered_slots_.resize(moves.size());
+  general_.resize(moves.size());
+  general_covered_.assign(moves.size(), bddfalse);
+  view_guard_.assign(moves.size(), bddfalse);
+  for (int view = 0; view < kViews; ++view)
+    for (int page = -1; page < kPages - 1; ++page)
+      for (size_t mi : ex_.offered_at(view, page)) {
+        auto& slots = offered_slots_[mi];
+        if (std::find(slots.begin(), slots.end(), slot(view, page)) == slots.end()) slots.push_back(slot(view, page));
+        if (page >= 0) view_guard_[mi] |= view_cube(view);
       }
-    }
-    round.clear();
-    for (int t : touched) {
-      Position& p = positions_[static_cast<size_t>(t)];
-      bdd fresh = next[static_cast<size_t>(t)] & !p.reached;
-      next[static_cast<size_t>(t)] = bddfalse;
-      if (fresh == bddfalse) continue;
-      // The round carries the new states, and whichever older ones make its diagram
-      // smallest: taking those again changes nothing.
-      bdd carried = bdd_simplify(fresh, !p.reached);
-      p.reached |= fresh;
-      round.emplace_back(t, carried);
-    }
-  }
-  v.levels = rounds_.size() - 1;
-  if (!error_.empty()) v.problems.push_back(error_);
+  auto ending_move = [&](int s, int e) {
+    know(s);
+    for (size_t mi : at(s).moves)
+      if (moves[mi].ending == e) return static_cast<int>(mi);
+    return -1;
+  };
 
+  // Forward, one tap a round, until every ending is offered: the fewest taps to each.
+  const int start = slot(home.view, home.page);
+  at(start).reached = cube(home);
+  rounds_.push_back({{start, at(start).reached}});
+  std::array<std::optional<std::pair<size_t, int>>, 4> first_end;  // per ending: (round, slot)
+  auto endings_seen = [&] {
+    for (const auto& [s, states] : rounds_.back())
+      for (int e = 1; e <= 3; ++e)
+        if (!first_end[e] && ending_move(s, e) >= 0 &&
+            (!is_page(s) || (states & view_guard_[static_cast<size_t>(ending_move(s, e))]) != bddfalse))
+          first_end[e] = std::make_pair(rounds_.size() - 1, s);
+    return first_end[1] && first_end[2] && first_end[3];
+  };
+  while (!endings_seen() && rounds_.size() <= scope.max_rounds && next_round(v))
+    if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";
   for (int e = 1; e <= 3; ++e) {
     if (!first_end[e]) continue;
-    auto [level, s, bi] = *first_end[e];
-    const Branch& b = positions_[static_cast<size_t>(s)].branches[static_cast<size_t>(bi)];
-    bdd from;
-    for (const auto& [at, states] : rounds_[level])
-      if (at == s) from = bdd_fullsatone(states & b.guard);
-    auto taps = way_to(s, from, level);
-    taps.push_back(static_cast<int>(b.move));
+    auto [level, s] = *first_end[e];
+    const int mi = ending_move(s, e);
+    bdd states;
+    for (const auto& [at_, set] : rounds_[level])
+      if (at_ == s) states = is_page(s) ? set & view_guard_[static_cast<size_t>(mi)] : set;
+    auto taps = way_to(pick(s, states), level);
+    taps.push_back(mi);
     v.shortest[e] = taps;
   }
 
-  // Backward from the endings, over reachable states only.
+  // Then on, round by round, until a round holds nothing new: every reachable state.
+  if (!scope.endings_only) {
+    v.complete = true;
+    while (v.complete && (v.complete = rounds_.size() <= scope.max_rounds) && next_round(v))
+      if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";
+  }
+  v.rounds = rounds_.size() - 1;
+  if (!error_.empty()) v.problems.push_back(error_);
+  if (trace) std::cerr << "forward done: " << seconds(started) << " s\n";
+
+  // Backward from the endings over the reachable states (when they are all known).
+  std::vector<std::vector<std::pair<int, size_t>>> into(positions_.size());  // (slot, rule)
+  for (size_t s = 0; s < positions_.size() && v.complete; ++s) {
+    if (positions_[s].reached == bddfalse) continue;
+    each_rule(static_cast<int>(s), [&](size_t ri) {
+      for (auto& [t, after] : apply(rules_[ri], static_cast<int>(s), positions_[s].reached))
+        into[static_cast<size_t>(t)].emplace_back(static_cast<int>(s), ri);
+    });
+  }
   std::vector<bdd> delta(positions_.size(), bddfalse);
   std::vector<int> todo;
   for (size_t s = 0; s < positions_.size(); ++s) {
     Position& p = positions_[s];
-    if (p.reached == bddfalse) continue;
-    for (const Branch& b : p.branches)
-      if (b.ending) p.can_finish |= p.reached;
-    if (p.can_finish != bddfalse) {
-      delta[s] = p.can_finish;
-      todo.push_back(static_cast<int>(s));
-    }
+    if (p.reached == bddfalse || !v.complete) continue;
+    for (int e = 1; e <= 3; ++e)
+      if (int mi = ending_move(static_cast<int>(s), e); mi >= 0)
+        p.can_finish |= is_page(static_cast<int>(s)) ? p.reached & view_guard_[static_cast<size_t>(mi)] : p.reached;
+    if (p.can_finish == bddfalse) continue;
+    delta[s] = p.can_finish;
+    todo.push_back(static_cast<int>(s));
   }
   while (!todo.empty()) {
-    int q = todo.back();
+    const int q = todo.back();
     todo.pop_back();
     bdd d = delta[static_cast<size_t>(q)];
     delta[static_cast<size_t>(q)] = bddfalse;
-    if (d == bddfalse) continue;
-    for (const auto& [from, bi] : into_[static_cast<size_t>(q)]) {
-      Position& p = positions_[static_cast<size_t>(from)];
-      const Branch& b = p.branches[static_cast<size_t>(bi)];
-      bdd gained = bdd_restrict(d, b.assign) & b.guard & p.reached & !p.can_finish;
+    for (const auto& [from, ri] : into[static_cast<size_t>(q)]) {
+      Position& p = at(from);
+      bdd gained = before(rules_[ri], from, q, d) & p.reached & !p.can_finish;
       if (gained == bddfalse) continue;
       p.can_finish |= gained;
       if (delta[static_cast<size_t>(from)] == bddfalse) todo.push_back(from);
       delta[static_cast<size_t>(from)] |= gained;
     }
   }
+  if (trace) std::cerr << "backward done: " << seconds(started) << " s\n";
 
   // Figures, dead ends, and what each button ever did.
-  std::vector<char> offered(ex_.moves().size(), 0), effective(ex_.moves().size(), 0);
-  bdd flag_sets = bddfalse;
   bdd selection = bddtrue;
   int selection_vars = 0;
-  for (size_t f = 11; f <= 20; ++f)
-    if (std::find(flags_.begin(), flags_.end(), f) != flags_.end()) {
-      selection &= bdd_ithvar(var_of_[f]);
+  for (size_t fl = 11; fl <= 20; ++fl)
+    if (std::find(flags_.begin(), flags_.end(), fl) != flags_.end()) {
+      selection &= bdd_ithvar(var_of_[fl]);
       ++selection_vars;
     }
+  bdd flag_sets = bddfalse;
+  std::vector<char> offered(moves.size(), 0), effective(moves.size(), 0);
   for (size_t s = 0; s < positions_.size(); ++s) {
     Position& p = positions_[s];
     if (p.reached == bddfalse) continue;
-    ++v.positions;
-    v.states += bdd_satcount(p.reached);
-    flag_sets |= bdd_exist(p.reached, selection);
-    bdd dead = p.reached & !p.can_finish;
-    v.dead_ends += bdd_satcount(dead);
-    for (const Branch& b : p.branches) {
-      offered[b.move] = 1;
-      bdd changes = b.ending || b.target != static_cast<int>(s) ? bddtrue : !b.assign;
-      if ((p.reached & b.guard & changes) != bddfalse) effective[b.move] = 1;
-    }
+    const int si = static_cast<int>(s);
+    v.positions += is_page(si) ? static_cast<size_t>(bdd_satcountset(bdd_exist(p.reached, flag_vars_), view_vars_)) : 1;
+    v.states += bdd_satcountset(p.reached, vars_at(si));
+    flag_sets |= bdd_exist(p.reached, selection & view_vars_);
+    v.dead_ends += bdd_satcountset(p.reached & !p.can_finish, vars_at(si));
+    for (size_t mi : p.moves)
+      if (!is_page(si) || (p.reached & view_guard_[mi]) != bddfalse) {
+        offered[mi] = 1;
+        if (moves[mi].ending) effective[mi] = 1;
+      }
   }
-  v.flag_sets = bdd_satcount(flag_sets) / static_cast<double>(1ULL << selection_vars);
-  // The nearest dead end: the first round that holds one.
-  for (size_t level = 0; level < rounds_.size() && v.dead_ends > 0 && !v.dead_end; ++level)
-    for (const auto& [s, states] : rounds_[level]) {
-      bdd dead = states & !positions_[static_cast<size_t>(s)].can_finish;
-      if (dead == bddfalse) continue;
-      bdd one = bdd_fullsatone(dead);
-      v.dead_end = state_at(s, decode(one));
-      v.dead_end_path = way_to(s, one, level);
-      break;
-    }
-  auto use = operation_use(ex_.moves(), offered, effective);
+  v.flag_sets = bdd_satcountset(flag_sets, flag_vars_) / static_cast<double>(1ULL << selection_vars);
+  // The nearest dead end: the first round that holds a dead state.
+  if (!v.complete) v.dead_ends = 0;  // not known: later states may still finish
+  for (size_t level = 0; v.dead_ends > 0 && level < rounds_.size(); ++level) {
+    for (const auto& [s, states] : rounds_[level])
+      if (bdd dead = states & !at(s).can_finish; dead != bddfalse) {
+        v.dead_end = pick(s, dead);
+        v.dead_end_path = way_to(*v.dead_end, level);
+        break;
+      }
+    if (v.dead_end) break;
+  }
+
+  // Every learned branch run again from reachable states it claims at each slot: the
+  // state with the fewest flags set and the one with the most.
+  for (size_t s = 0; s < positions_.size(); ++s) {
+    Position& p = positions_[s];
+    if (p.reached == bddfalse) continue;
+    const int si = static_cast<int>(s);
+    each_rule(si, [&](size_t ri) {
+      const Rule& r = rules_[ri];
+      bdd claimed = p.reached & r.guard & (is_page(si) ? view_guard_[r.move] : bddtrue);
+      if (claimed == bddfalse) return;
+      for (bool most : {false, true}) {
+        State from = pick(si, claimed, most);
+        State want = r.after(from);
+        if (!(want == from)) effective[r.move] = 1;
+        State got = ex_.step(from, r.move);
+        ++v.checked;
+        if (got == want) continue;
+        if (++v.different <= 5)
+          v.problems.push_back("button " + moves[r.move].button + " from " + describe(from) + " gave " +
+                               describe(got) + ", learned " + describe(want));
+      }
+    });
+  }
+  auto use = operation_use(moves, offered, effective);
   v.never_offered = std::move(use.never_offered);
   v.never_effective = std::move(use.never_effective);
   v.scheduled = std::move(use.scheduled);
 
-  // Every learned branch run again from reachable states it claims: the state with the
-  // fewest flags set and the one with the most.
-  for (size_t s = 0; s < positions_.size(); ++s) {
-    Position& p = positions_[s];
-    if (p.reached == bddfalse) continue;
-    for (const Branch& b : p.branches) {
-      if (b.ending) continue;
-      bdd claimed = p.reached & b.guard;
-      if (claimed == bddfalse) continue;
-      for (bdd pick : {bdd_satoneset(claimed, all_vars_, bddfalse), bdd_satoneset(claimed, all_vars_, bddtrue)}) {
-        State from = state_at(static_cast<int>(s), decode(pick));
-        State got = ex_.step(from, b.move);
-        State want = from;
-        for (size_t w = 0; w < 2; ++w) want.flags[w] = (from.flags[w] & ~b.o.clear[w]) | b.o.set[w];
-        want.view = static_cast<std::int16_t>(b.o.view);
-        want.page = static_cast<std::int16_t>(b.o.page);
-        ++v.checked;
-        if (got == want) continue;
-        if (++v.different <= 5)
-          v.problems.push_back("button " + ex_.moves()[b.move].button + " from " + describe(from) + " gave " +
-                               describe(got) + ", learned " + describe(want));
-      }
-    }
-  }
-
   v.bdd_nodes = bdd_getnodenum();
-  v.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  v.seconds = seconds(started);
   v.peak_mb = peak_mb();
   return v;
 }
 
 }  // namespace
 
-bool Verdict::ok() const {
+bool Verdict::endings_ok() const {
   for (int e = 1; e <= 3; ++e)
     if (!shortest[e]) return false;
-  return dead_ends == 0 && different == 0 && problems.empty();
+  return different == 0 && problems.empty();
 }
 
-Verdict search(Explorer& explorer) {
-  Verdict v;
-  {
-    Search s(explorer);
-    v = s.run();
-  }
-  return v;
+bool Verdict::ok() const { return endings_ok() && complete && dead_ends == 0; }
+
+Verdict search(Explorer& explorer, Scope scope) {
+  Search s(explorer);
+  return s.run(scope);
 }
 
 void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
@@ -431,7 +591,7 @@ void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
   out.precision(0);
   out << "completability: " << ex.moves().size() << " buttons; " << r.states << " reachable states (" << r.flag_sets
       << " sets of progress flags, " << r.positions << " views and pages); " << r.outcomes
-      << " branches of buttons learned in " << r.runs << " runs; farthest state " << r.levels << " taps from a new game\n";
+      << " branches of buttons learned in " << r.runs << " runs; " << (r.complete ? "farthest state " : "searched to ") << r.rounds << " taps from a new game\n";
   out.precision(2);
   out << "time " << r.seconds << " s, peak memory " << r.peak_mb << " MB, " << r.bdd_nodes << " diagram nodes\n";
   out.precision(0);
@@ -442,10 +602,17 @@ void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
     }
     out << "ending " << e << ": reachable, fewest taps " << r.shortest[e]->size() << ":" << taps(*r.shortest[e]) << "\n";
   }
-  out << "dead ends (states from which no ending can be reached): " << r.dead_ends << "\n";
+  if (r.complete)
+    out << "dead ends (states from which no ending can be reached): " << r.dead_ends << "\n";
+  else
+    out << "dead ends: NOT CHECKED, the search stopped before every state was found\n";
   if (r.dead_end) out << "  nearest: " << describe(*r.dead_end) << "\n    reached by:" << taps(r.dead_end_path) << "\n";
   out << "learned branches run again from reachable states: " << r.checked << ", different: " << r.different << "\n";
   for (const auto& m : r.problems) out << "  " << m << "\n";
+  if (!r.complete) {
+    out << (r.endings_ok() ? "endings reachable: yes" : "endings reachable: NO") << "\n";
+    return;
+  }
   out << "operations never offered by a reachable button: " << r.never_offered.size();
   for (const auto& op : r.never_offered) out << " " << op;
   out << "\noperations offered but never changing the state: " << r.never_effective.size();

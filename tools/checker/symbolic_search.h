@@ -21,7 +21,8 @@ struct Verdict {
   size_t positions = 0;  // (view, page) pairs reached
   size_t outcomes = 0;   // branches of buttons learned at those positions
   size_t runs = 0;       // operations run to learn them
-  size_t levels = 0;     // taps from a new game to the farthest state
+  size_t rounds = 0;     // rounds of one tap each searched: the farthest state's taps from a new game
+  bool complete = false; // every reachable state was found (else the search stopped where it was asked to)
   size_t checked = 0;    // learned branches run again from reachable states
   size_t different = 0;  // of those, runs that did something else than learned
   std::vector<std::string> problems;  // the first of those, and anything else that voids the verdict
@@ -33,12 +34,20 @@ struct Verdict {
   double seconds = 0;
   long peak_mb = 0;
   long bdd_nodes = 0;  // nodes of the diagram table when the search ended
-  bool ok() const;     // every ending reachable, no dead end, the learned branches confirmed
+  bool endings_ok() const;  // every ending reachable, the learned branches confirmed
+  bool ok() const;          // and the search complete with no dead end
+};
+
+// How far to search: every state (the verdict), or only until every ending is reached
+// (the fewest taps to each; no dead end can be ruled out then), or at most some rounds.
+struct Scope {
+  bool endings_only = false;
+  size_t max_rounds = static_cast<size_t>(-1);
 };
 
 // Runs the search on a loaded explorer. The diagram library holds one table per process,
 // so one search runs at a time.
-Verdict search(Explorer& explorer);
+Verdict search(Explorer& explorer, Scope scope = {});
 void print(const Verdict& verdict, const Explorer& explorer, std::ostream& out);
 
 }  // namespace checker

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/game/puzzles/puzzle_scenes.h"
+#include "tests/game/puzzles/checker_rooms.h"
 #include "tests/support/test_game.h"
 #include "tools/checker/explorer.h"
 
@@ -12,32 +12,6 @@ namespace puzzle_tests {
 namespace {
 
 using testing_support::FixtureContent;
-
-const char* kController = "Canvas/RoomController";
-
-nlohmann::json button(const std::string& name, const std::string& op, const std::string& target = kController) {
-  return {{"name", name}, {"size", {200, 100}}, {"image", nlohmann::json::object()},
-          {"button", {{{"object", target}, {"op", op}}}}};
-}
-
-// views: view number -> its buttons.
-std::string room(const std::map<int, nlohmann::json>& views, nlohmann::json extra = nlohmann::json::array()) {
-  nlohmann::json strip = view_strip();
-  strip["children"] = nlohmann::json::array();
-  for (const auto& [n, buttons] : views) {
-    char name[16];
-    std::snprintf(name, sizeof name, "View%03d", n);
-    strip["children"].push_back({{"name", name}, {"pos", {2500 * (n - 1), 0}}, {"size", {1080, 1920}}, {"children", buttons}});
-  }
-  nlohmann::json canvas = {strip,
-                           {{"name", "CloseUp"}, {"children", {{{"name", "PanelItems"}, {"pos", {-2500, 0}}}}}},
-                           {{"name", "RoomController"},
-                            {"components",
-                             {{{"type", "MovesVesk"},
-                               {"fields", {{"PanelRooms", "Canvas/PanelRooms"}, {"PanelItems", "Canvas/CloseUp/PanelItems"}}}}}}}};
-  for (const auto& e : extra) canvas.push_back(e);
-  return scene(canvas);
-}
 
 TEST(Checker, FindsEveryEndingAndTheShortestWayToEach) {
   FixtureContent content;

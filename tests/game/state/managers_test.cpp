@@ -179,3 +179,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SoundEffects,
 
 }  // namespace
 }  // namespace state_tests
+
+TEST(FlagWatch, NotesTheFlagsReadBeforeWrittenInOrderAndTheFlagsWritten) {
+  game::FlagArray<game::Flag, game::kProgressFlagCount> flags;
+  game::FlagWatch<game::kProgressFlagCount> watch;
+  flags.watch(&watch);
+  (void)flags[game::Flag::PickedItem2];
+  flags.set(game::Flag::HaveItem2, true);
+  (void)flags[game::Flag::HaveItem2];     // its own write: depends on nothing outside
+  (void)flags.at(5);
+  (void)flags[game::Flag::PickedItem2];   // read again: noted once
+  (void)flags.at(999);                    // outside the store: nothing to note
+  flags.watch(nullptr);
+  (void)flags[game::Flag::HaveItem3];     // no longer watched
+  EXPECT_EQ(watch.order, (std::vector<std::uint16_t>{80, 5}));
+  EXPECT_TRUE(watch.written[2]);
+  EXPECT_EQ(watch.written.count(), 1u);
+  EXPECT_EQ(watch.read.count(), 2u);
+}
