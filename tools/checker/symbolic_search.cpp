@@ -201,6 +201,7 @@ class Search {
   std::vector<std::vector<int>> offered_slots_;  // per move: the slots it is offered at
   std::vector<bdd> view_guard_;                  // per move: the views under a close-up it is offered over
   std::vector<std::vector<std::pair<int, bdd>>> rounds_;  // per tap count: (slot, states new then, and some older)
+  std::vector<bdd> seen_ = std::vector<bdd>(kSlots, bddfalse);  // per slot: the states of all rounds
   std::string error_;
 };
 
@@ -346,13 +347,14 @@ bool Search::next_round(Verdict& v) {
   }
   std::vector<std::pair<int, bdd>> round;
   for (int t : touched) {
-    Position& p = at(t);
-    bdd fresh = next[static_cast<size_t>(t)] & !p.reached;
+    bdd& seen = seen_[static_cast<size_t>(t)];
+    bdd fresh = next[static_cast<size_t>(t)] & !seen;
     if (fresh == bddfalse) continue;
     // The round carries the new states, and whichever older ones make its diagram
     // smallest: taking those again changes nothing.
-    round.emplace_back(t, bdd_simplify(fresh, !p.reached));
-    p.reached |= fresh;
+    round.emplace_back(t, bdd_simplify(fresh, !seen));
+    seen |= fresh;
+    at(t).reached |= fresh;
   }
   if (round.empty()) return false;
   rounds_.push_back(std::move(round));
@@ -423,7 +425,7 @@ Verdict Search::run(Scope scope) {
 
   // Forward, one tap a round, until every ending is offered: the fewest taps to each.
   const int start = slot(home.view, home.page);
-  at(start).reached = cube(home);
+  at(start).reached = seen_[static_cast<size_t>(start)] = cube(home);
   rounds_.push_back({{start, at(start).reached}});
   std::array<std::optional<std::pair<size_t, int>>, 4> first_end;  // per ending: (round, slot)
   auto endings_seen = [&] {
@@ -449,7 +451,38 @@ Verdict Search::run(Scope scope) {
   }
 
   // Then on, round by round, until a round holds nothing new: every reachable state.
-  if (!scope.endings_only) {
+  // Then every state: sweeps over the slots, each passing on at once what its states
+  // not yet passed on reach, until a sweep adds nothing. (Rounds of one tap each would
+  // need as many rounds as the farthest state is deep, each dearer than the last.)
+  if (!scope.endings_only && scope.max_rounds == static_cast<size_t>(-1)) {
+    v.complete = true;
+    std::vector<bdd> passed(positions_.size(), bddfalse);
+    for (size_t l = 0; l + 1 < rounds_.size(); ++l)
+      for (const auto& [s, states] : rounds_[l]) passed[static_cast<size_t>(s)] |= states;
+    for (const auto& [s, states] : rounds_.back()) passed[static_cast<size_t>(s)] &= !states;
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int s = 0; s < kSlots; ++s) {
+        Position& p = at(s);
+        bdd& done = passed[static_cast<size_t>(s)];
+        if (p.reached == done) continue;
+        // The states not passed on yet, with whichever others make the diagram smallest.
+        bdd states = bdd_simplify(p.reached & !done, !done);
+        done = p.reached;
+        learn(s, states, v);
+        each_rule(s, [&](size_t ri) {
+          for (auto& [t, after] : apply(rules_[ri], s, states)) {
+            Position& q = at(t);
+            bdd fresh = after & !q.reached;
+            if (fresh == bddfalse) continue;
+            q.reached |= fresh;
+            changed = true;
+          }
+        });
+      }
+      if (trace) std::cerr << "sweep: " << v.runs << " runs, " << seconds(started) << " s\n";
+    }
+  } else if (!scope.endings_only) {
     v.complete = true;
     while (v.complete && (v.complete = rounds_.size() <= scope.max_rounds) && next_round(v))
       if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";
@@ -520,9 +553,9 @@ Verdict Search::run(Scope scope) {
       }
   }
   v.flag_sets = bdd_satcountset(flag_sets, flag_vars_) / static_cast<double>(1ULL << selection_vars);
-  // The nearest dead end: the first round that holds a dead state.
+  // The nearest dead end: more rounds until one holds a dead state.
   if (!v.complete) v.dead_ends = 0;  // not known: later states may still finish
-  for (size_t level = 0; v.dead_ends > 0 && level < rounds_.size(); ++level) {
+  for (size_t level = 0; v.dead_ends > 0 && (level < rounds_.size() || next_round(v)); ++level) {
     for (const auto& [s, states] : rounds_[level])
       if (bdd dead = states & !at(s).can_finish; dead != bddfalse) {
         v.dead_end = pick(s, dead);
