@@ -1169,13 +1169,20 @@ void Explorer::print(const Report& r, std::ostream& out) {
     for (int mi : path_to(r.dead_ends[k])) out << " " << moves_[static_cast<size_t>(mi)].ops;
     out << "\n";
   }
-  out << "operations never offered by a reachable button: " << r.never_offered.size();
-  for (const auto& op : r.never_offered) out << " " << op;
-  out << "\noperations offered but never changing the state: " << r.never_effective.size();
-  for (const auto& op : r.never_effective) out << " " << op;
-  out << "\noperations run by other operations' timers: " << r.scheduled.size();
-  for (const auto& op : r.scheduled) out << " " << op;
-  out << "\n" << (r.ok() ? "completable: yes" : "completable: NO") << "\n";
+  print_operation_use(r.never_offered, r.never_effective, r.scheduled, out);
+  out << (r.ok() ? "completable: yes" : "completable: NO") << "\n";
+}
+
+void print_operation_use(const std::vector<std::string>& never_offered, const std::vector<std::string>& never_effective,
+                         const std::vector<std::string>& scheduled, std::ostream& out) {
+  auto line = [&](const char* what, const std::vector<std::string>& ops) {
+    out << what << ": " << ops.size();
+    for (const auto& op : ops) out << " " << op;
+    out << "\n";
+  };
+  line("operations never offered by a reachable button", never_offered);
+  line("operations offered but never changing the state", never_effective);
+  line("operations run by other operations' timers", scheduled);
 }
 
 }  // namespace checker

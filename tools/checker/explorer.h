@@ -95,6 +95,10 @@ struct OperationUse {
 OperationUse operation_use(const std::vector<Move>& moves, const std::vector<char>& offered,
                            const std::vector<char>& effective);
 
+// The three lines of a report on what the operations did.
+void print_operation_use(const std::vector<std::string>& never_offered, const std::vector<std::string>& never_effective,
+                         const std::vector<std::string>& scheduled, std::ostream& out);
+
 // A flag by its name where the room's rules know one; a state as a line.
 std::string flag_name(size_t i);
 std::string describe(const State& s);

@@ -67,14 +67,8 @@ class Table {
 struct Rule {
   size_t move = 0;
   Outcome o;
-  bool general = false;  // learned once for every position the button is offered at
   bool keep_view = false, keep_page = false;  // else it shows o.view / o.page
   bdd guard, written, assign;
-  bool holds(const State& from) const {
-    for (size_t w = 0; w < 2; ++w)
-      if ((from.flags[w] & o.on[w]) != o.on[w] || (from.flags[w] & o.off[w]) != 0) return false;
-    return true;
-  }
   State after(const State& from) const {
     State s = from;
     for (size_t w = 0; w < 2; ++w) s.flags[w] = (from.flags[w] & ~o.clear[w]) | o.set[w];
@@ -286,7 +280,6 @@ void Search::learn(int s, const bdd& states, Verdict& v) {
       State from = pick(s, todo);
       Rule r;
       r.move = mi;
-      r.general = general;
       r.o = checker::learn(ex_, mi, from);
       ++v.runs;
       r.keep_view = r.o.view == from.view;
@@ -646,13 +639,8 @@ void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
     out << (r.endings_ok() ? "endings reachable: yes" : "endings reachable: NO") << "\n";
     return;
   }
-  out << "operations never offered by a reachable button: " << r.never_offered.size();
-  for (const auto& op : r.never_offered) out << " " << op;
-  out << "\noperations offered but never changing the state: " << r.never_effective.size();
-  for (const auto& op : r.never_effective) out << " " << op;
-  out << "\noperations run by other operations' timers: " << r.scheduled.size();
-  for (const auto& op : r.scheduled) out << " " << op;
-  out << "\n" << (r.ok() ? "completable: yes" : "completable: NO") << "\n";
+  print_operation_use(r.never_offered, r.never_effective, r.scheduled, out);
+  out << (r.ok() ? "completable: yes" : "completable: NO") << "\n";
 }
 
 }  // namespace checker
