@@ -443,7 +443,6 @@ Verdict Search::run(Scope scope) {
     v.shortest[e] = taps;
   }
 
-  // Then on, round by round, until a round holds nothing new: every reachable state.
   // Then every state: sweeps over the slots, each passing on at once what its states
   // not yet passed on reach, until a sweep adds nothing. (Rounds of one tap each would
   // need as many rounds as the farthest state is deep, each dearer than the last.)
@@ -476,6 +475,7 @@ Verdict Search::run(Scope scope) {
       if (trace) std::cerr << "sweep: " << v.runs << " runs, " << seconds(started) << " s\n";
     }
   } else if (!scope.endings_only) {
+    // Round by round, up to the rounds asked for.
     v.complete = true;
     while (v.complete && (v.complete = rounds_.size() <= scope.max_rounds) && next_round(v))
       if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";

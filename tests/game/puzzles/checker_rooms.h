@@ -42,4 +42,26 @@ inline std::string room(const std::map<int, nlohmann::json>& views, nlohmann::js
   return scene(canvas);
 }
 
+// Lock 1, four symbol buttons B1..B4 and its answer button.
+inline nlohmann::json lock1() {
+  return {{"name", "Veskbox1Answer"},
+          {"components", {{{"type", "Veskbox1Answer"},
+                           {"fields", {{"PanelRooms", "Canvas/PanelRooms"},
+                                       {"boxButton", {"Canvas/Veskbox1Answer/B1", "Canvas/Veskbox1Answer/B2",
+                                                      "Canvas/Veskbox1Answer/B3", "Canvas/Veskbox1Answer/B4"}}}}}}},
+          {"children", {button("B1", "Veskbox1Answer.PushBotton1", "Canvas/Veskbox1Answer"),
+                        button("B2", "Veskbox1Answer.PushBotton2", "Canvas/Veskbox1Answer"),
+                        button("B3", "Veskbox1Answer.PushBotton3", "Canvas/Veskbox1Answer"),
+                        button("B4", "Veskbox1Answer.PushBotton4", "Canvas/Veskbox1Answer"),
+                        button("Answer", "Veskbox1Answer.AnswerButton", "Canvas/Veskbox1Answer")}}};
+}
+
+// An answer for every lock; lock 1's is 1 0 2 1.
+inline nlohmann::json lock_answers() {
+  return {{"Veskbox1Answer", {1, 0, 2, 1}}, {"Veskbox2Answer", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+          {"Veskbox3Answer", {0, 0, 0, 0}}, {"Veskbox4Answer", {0, 0, 0}},
+          {"Veskbox5Answer", {0, 0, 0, 0}}, {"Veskbox6Answer", {0, 0, 0}},
+          {"Veskbox7Answer", {0, 0, 0, 0, 0}}};
+}
+
 }  // namespace puzzle_tests

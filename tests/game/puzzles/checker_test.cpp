@@ -255,16 +255,7 @@ TEST(Checker, ReportsADeadEndAndTheEndingsOutOfReach) {
 
 TEST(Checker, OpensALockWithTheConfiguredAnswerAndStopsAtItsLimit) {
   // Lock 1 on view 1 opens onto view 5, where the three endings are.
-  nlohmann::json lock = {{"name", "Veskbox1Answer"},
-                         {"components", {{{"type", "Veskbox1Answer"},
-                                          {"fields", {{"PanelRooms", "Canvas/PanelRooms"},
-                                                      {"boxButton", {"Canvas/Veskbox1Answer/B1", "Canvas/Veskbox1Answer/B2",
-                                                                     "Canvas/Veskbox1Answer/B3", "Canvas/Veskbox1Answer/B4"}}}}}}},
-                         {"children", {button("B1", "Veskbox1Answer.PushBotton1", "Canvas/Veskbox1Answer"),
-                                       button("B2", "Veskbox1Answer.PushBotton2", "Canvas/Veskbox1Answer"),
-                                       button("B3", "Veskbox1Answer.PushBotton3", "Canvas/Veskbox1Answer"),
-                                       button("B4", "Veskbox1Answer.PushBotton4", "Canvas/Veskbox1Answer"),
-                                       button("Answer", "Veskbox1Answer.AnswerButton", "Canvas/Veskbox1Answer")}}};
+  nlohmann::json lock = lock1();
   std::string scene = room({{5, {button("Out1", "MovesVesk.GameEnding1"), button("Out2", "MovesVesk.GameEnding2"),
                                  button("Out3", "MovesVesk.GameEnding3"), button("Back", "MovesVesk.STAGE001")}}},
                            nlohmann::json::array({lock}));
@@ -272,10 +263,7 @@ TEST(Checker, OpensALockWithTheConfiguredAnswerAndStopsAtItsLimit) {
     nlohmann::json settings;
     bool opens;
   };
-  nlohmann::json answers = {{"Veskbox1Answer", {1, 0, 2, 1}}, {"Veskbox2Answer", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                            {"Veskbox3Answer", {0, 0, 0, 0}}, {"Veskbox4Answer", {0, 0, 0}},
-                            {"Veskbox5Answer", {0, 0, 0, 0}}, {"Veskbox6Answer", {0, 0, 0}},
-                            {"Veskbox7Answer", {0, 0, 0, 0, 0}}};
+  nlohmann::json answers = lock_answers();
   for (const Case& c : {Case{{{"locks", answers}}, true}, Case{nlohmann::json::object(), false}}) {
     SCOPED_TRACE(c.settings.dump());
     FixtureContent content;

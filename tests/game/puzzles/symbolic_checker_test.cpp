@@ -114,20 +114,8 @@ TEST(SymbolicChecker, AClosedUpPageGoesBackToTheViewUnderIt) {
 }
 
 TEST(SymbolicChecker, OpensALockWithItsConfiguredAnswer) {
-  nlohmann::json lock = {{"name", "Veskbox1Answer"},
-                         {"components", {{{"type", "Veskbox1Answer"},
-                                          {"fields", {{"PanelRooms", "Canvas/PanelRooms"},
-                                                      {"boxButton", {"Canvas/Veskbox1Answer/B1", "Canvas/Veskbox1Answer/B2",
-                                                                     "Canvas/Veskbox1Answer/B3", "Canvas/Veskbox1Answer/B4"}}}}}}},
-                         {"children", {button("B1", "Veskbox1Answer.PushBotton1", "Canvas/Veskbox1Answer"),
-                                       button("B2", "Veskbox1Answer.PushBotton2", "Canvas/Veskbox1Answer"),
-                                       button("B3", "Veskbox1Answer.PushBotton3", "Canvas/Veskbox1Answer"),
-                                       button("B4", "Veskbox1Answer.PushBotton4", "Canvas/Veskbox1Answer"),
-                                       button("Answer", "Veskbox1Answer.AnswerButton", "Canvas/Veskbox1Answer")}}};
-  nlohmann::json answers = {{"Veskbox1Answer", {1, 0, 2, 1}}, {"Veskbox2Answer", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                            {"Veskbox3Answer", {0, 0, 0, 0}}, {"Veskbox4Answer", {0, 0, 0}},
-                            {"Veskbox5Answer", {0, 0, 0, 0}}, {"Veskbox6Answer", {0, 0, 0}},
-                            {"Veskbox7Answer", {0, 0, 0, 0, 0}}};
+  nlohmann::json lock = lock1();
+  nlohmann::json answers = lock_answers();
   for (bool configured : {true, false}) {
     SCOPED_TRACE(configured ? "answers configured" : "no answers");
     FixtureContent content;
