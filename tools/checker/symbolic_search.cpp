@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "tools/checker/rule_model.h"
+#include "tools/checker/flag_set_search.h"
+#include "tools/checker/rule_book.h"
 
 namespace checker {
 
@@ -23,9 +24,6 @@ namespace {
 
 using game::Flag;
 constexpr size_t f(Flag x) { return static_cast<size_t>(x); }
-
-constexpr int kViews = 211;  // 0 (the strip between views) and 1..210
-constexpr int kPages = 42;   // -1 (closed) and 0..40
 
 // Per item: held, selected, used, taken from its place, and the changes its uses make.
 // An item's flags depend on one another far more than on other items' flags, so they
@@ -63,26 +61,14 @@ class Table {
   Table& operator=(const Table&) = delete;
 };
 
-// A learned branch.
-struct Rule {
-  size_t move = 0;
-  Outcome o;
-  bool keep_view = false, keep_page = false;  // else it shows o.view / o.page
+// A learned branch as diagrams: the flags it is taken on, the flags it writes, and
+// their values afterwards.
+struct RuleBdds {
   bdd guard, written, assign;
-  State after(const State& from) const {
-    State s = from;
-    for (size_t w = 0; w < 2; ++w) s.flags[w] = (from.flags[w] & ~o.clear[w]) | o.set[w];
-    if (!keep_view) s.view = static_cast<std::int16_t>(o.view);
-    if (!keep_page) s.page = static_cast<std::int16_t>(o.page);
-    return s;
-  }
 };
 
 struct Position {
-  bool known = false;
-  std::vector<size_t> moves;                // offered here
-  std::vector<std::vector<size_t>> rules;   // per offered move not learned generally: its rules
-  std::vector<bdd> covered;                 // and the flags those cover
+  std::vector<bdd> covered;  // per offered button not learned generally: the flags its branches cover
   bdd reached = bddfalse, can_finish = bddfalse;
 };
 
@@ -96,18 +82,12 @@ long peak_mb() {
   return ru.ru_maxrss / 1024;
 }
 
-// A slot: a view with no close-up (0..210), or a close-up page over any view (211 + page).
-constexpr int kSlots = kViews + kPages - 1;
-constexpr int kViewBits = 8;
-int slot(int view, int page) { return page < 0 ? view : kViews + page; }
-bool is_page(int s) { return s >= kViews; }
-int page_of(int s) { return is_page(s) ? s - kViews : -1; }
-bool valid(int view, int page) { return view >= 0 && view < kViews && page >= -1 && page < kPages - 1; }
+constexpr int kViewBits = 8;  // the view under a close-up, in a page's diagram
 
 class Search {
  public:
   explicit Search(Explorer& ex)
-      : ex_(ex), flags_(ex.progress_flags()), table_(static_cast<int>(flags_.size()) + kViewBits) {
+      : ex_(ex), book_(ex), flags_(ex.progress_flags()), table_(static_cast<int>(flags_.size()) + kViewBits) {
     std::vector<size_t> order;
     auto add = [&](size_t fl) {
       if (std::find(flags_.begin(), flags_.end(), fl) != flags_.end() &&
@@ -167,44 +147,69 @@ class Search {
     return st;
   }
   Position& at(int s) { return positions_[static_cast<size_t>(s)]; }
-  // The rules that may be taken at slot s.
+  // The diagrams of every branch the book holds.
+  void sync();
+  // What the branches of the k-th button at slot s cover.
+  bdd& covered(int s, size_t k) {
+    const size_t mi = book_.moves_at(s)[k];
+    if (book_.general(mi)) return general_covered_[mi];
+    auto& c = at(s).covered;
+    if (c.size() <= k) c.resize(book_.moves_at(s).size(), bddfalse);
+    return c[k];
+  }
+  // The branches that may be taken at slot s.
   template <class F>
   void each_rule(int s, F&& fn) {
-    Position& p = at(s);
-    for (size_t k = 0; k < p.moves.size(); ++k)
-      for (size_t ri : general_[p.moves[k]].empty() ? p.rules[k] : general_[p.moves[k]]) fn(ri);
+    sync();
+    for (size_t k = 0; k < book_.moves_at(s).size(); ++k)
+      for (size_t ri : book_.rules_at(s, k))
+        if (book_.rule(ri).inside) fn(ri);
   }
-  // Where rule r takes `states` of slot s: (slot, states there).
-  std::vector<std::pair<int, bdd>> apply(const Rule& r, int s, const bdd& states) const;
-  // The states of slot s that rule r takes into `states` of slot t.
-  bdd before(const Rule& r, int s, int t, const bdd& states) const;
-  void know(int s);
-  void learn(int s, const bdd& states, Verdict& v);
-  bool next_round(Verdict& v);
+  // Where branch ri takes `states` of slot s: (slot, states there).
+  std::vector<std::pair<int, bdd>> apply(size_t ri, int s, const bdd& states) const;
+  // The states of slot s that branch ri takes into `states` of slot t.
+  bdd before(size_t ri, int s, int t, const bdd& states) const;
+  void learn(int s, const bdd& states);
+  bool next_round();
   std::vector<int> way_to(State st, size_t level);
+  void take_reach(const Reach& reach, Verdict& v);
 
   Explorer& ex_;
+  RuleBook book_;
   std::vector<size_t> flags_;
   Table table_;
   std::array<int, 128> var_of_{};
   bdd flag_vars_, view_vars_;
   std::vector<Position> positions_ = std::vector<Position>(kSlots);
-  std::vector<Rule> rules_;
-  std::vector<std::vector<size_t>> general_;     // per move offered at several slots: its rules
-  std::vector<bdd> general_covered_;             // and the flags they cover
-  std::vector<std::vector<int>> offered_slots_;  // per move: the slots it is offered at
+  std::vector<RuleBdds> bdds_;                   // per branch of the book
+  std::vector<bdd> general_covered_;             // per move offered at several slots: what its branches cover
   std::vector<bdd> view_guard_;                  // per move: the views under a close-up it is offered over
   std::vector<std::vector<std::pair<int, bdd>>> rounds_;  // per tap count: (slot, states new then, and some older)
   std::vector<bdd> seen_ = std::vector<bdd>(kSlots, bddfalse);  // per slot: the states of all rounds
-  std::string error_;
 };
 
-std::vector<std::pair<int, bdd>> Search::apply(const Rule& r, int s, const bdd& states) const {
+void Search::sync() {
+  while (bdds_.size() < book_.rules()) {
+    const Rule& r = book_.rule(bdds_.size());
+    RuleBdds b;
+    b.guard = literals(r.o.on, r.o.off);
+    b.assign = literals(r.o.set, r.o.clear);
+    b.written = bddtrue;
+    for (size_t fl : flags_)
+      if (bit(r.o.set, fl) || bit(r.o.clear, fl)) b.written &= bdd_ithvar(var_of_[fl]);
+    (r.slot < 0 ? general_covered_[r.move] : covered(r.slot, r.k)) |= b.guard;
+    bdds_.push_back(std::move(b));
+  }
+}
+
+std::vector<std::pair<int, bdd>> Search::apply(size_t ri, int s, const bdd& states) const {
+  const Rule& r = book_.rule(ri);
+  const RuleBdds& b = bdds_[ri];
   std::vector<std::pair<int, bdd>> out;
-  bdd taken = states & r.guard;
+  bdd taken = states & b.guard;
   if (is_page(s)) taken &= view_guard_[r.move];
   if (taken == bddfalse) return out;
-  bdd after = r.written == bddtrue ? taken : bdd_exist(taken, r.written) & r.assign;
+  bdd after = b.written == bddtrue ? taken : bdd_exist(taken, b.written) & b.assign;
   if (!is_page(s)) {
     const int view = r.keep_view ? s : r.o.view;
     const int page = r.keep_page ? -1 : r.o.page;
@@ -231,11 +236,13 @@ std::vector<std::pair<int, bdd>> Search::apply(const Rule& r, int s, const bdd& 
   return out;
 }
 
-bdd Search::before(const Rule& r, int s, int t, const bdd& states) const {
+bdd Search::before(size_t ri, int s, int t, const bdd& states) const {
+  const Rule& r = book_.rule(ri);
+  const RuleBdds& b = bdds_[ri];
   bdd d = states;
   // The view the rule leaves under a close-up it shows is fixed by where it came from.
   if (is_page(t) && (!is_page(s) || !r.keep_view)) d = bdd_restrict(d, view_cube(r.keep_view ? s : r.o.view));
-  bdd pre = (r.written == bddtrue ? d : bdd_restrict(d, r.assign)) & r.guard;
+  bdd pre = (b.written == bddtrue ? d : bdd_restrict(d, b.assign)) & b.guard;
   if (is_page(s)) {
     pre &= view_guard_[r.move];
     if (r.keep_view && !is_page(t)) pre &= view_cube(t);
@@ -243,96 +250,31 @@ bdd Search::before(const Rule& r, int s, int t, const bdd& states) const {
   return pre;
 }
 
-void Search::know(int s) {
-  Position& p = at(s);
-  if (p.known) return;
-  p.known = true;
-  if (!is_page(s)) {
-    p.moves = ex_.offered_at(s, -1);
-  } else {
-    // Every button the page offers over any view.
-    for (int view = 0; view < kViews; ++view)
-      for (size_t mi : ex_.offered_at(view, page_of(s)))
-        if (std::find(p.moves.begin(), p.moves.end(), mi) == p.moves.end()) p.moves.push_back(mi);
-    std::sort(p.moves.begin(), p.moves.end());
-  }
-  p.rules.resize(p.moves.size());
-  p.covered.assign(p.moves.size(), bddfalse);
-}
-
 // Runs each offered button once for every branch it takes from `states` at `s` that is
-// not known yet. A button offered at more than one slot (the item bar) is taken to do
-// the same at all of them, and a close-up's buttons the same over every view: keeping
-// the view and the page or showing the ones they showed. The runs at the end confirm it
-// at every slot reached.
-void Search::learn(int s, const bdd& states, Verdict& v) {
-  know(s);
-  Position& p = at(s);
-  const auto& moves = ex_.moves();
-  for (size_t k = 0; k < p.moves.size(); ++k) {
-    const size_t mi = p.moves[k];
-    if (moves[mi].ending) continue;
-    const bool general = offered_slots_[mi].size() > 1;
-    bdd& covered = general ? general_covered_[mi] : p.covered[k];
-    bdd todo = states & !covered;
-    if (is_page(s)) todo &= view_guard_[mi];
+// not known yet.
+void Search::learn(int s, const bdd& states) {
+  sync();
+  const auto& ms = book_.moves_at(s);
+  for (size_t k = 0; k < ms.size(); ++k) {
+    if (ex_.moves()[ms[k]].ending) continue;
+    bdd todo = states & !covered(s, k);
+    if (is_page(s)) todo &= view_guard_[ms[k]];
     while (todo != bddfalse) {
-      State from = pick(s, todo);
-      Rule r;
-      r.move = mi;
-      r.o = checker::learn(ex_, mi, from);
-      ++v.runs;
-      r.keep_view = r.o.view == from.view;
-      r.keep_page = r.o.page == from.page;
-      // Showing the view (or page) it was learned at, or keeping whichever is shown: told
-      // apart by a run from another view (page) it is offered over.
-      if (r.keep_view && (general || is_page(s))) {
-        State there = from;
-        there.view = static_cast<std::int16_t>(from.view % (kViews - 1) + 1);
-        if (!is_page(s))
-          for (int other : offered_slots_[mi])
-            if (!is_page(other) && other != from.view) there.view = static_cast<std::int16_t>(other);
-        r.keep_view = ex_.step(there, mi).view == there.view;
-        ++v.runs;
-      }
-      if (r.keep_page && general)
-        for (int other : offered_slots_[mi]) {
-          if (page_of(other) == from.page) continue;
-          State there = from;
-          there.page = static_cast<std::int16_t>(page_of(other));
-          if (!is_page(other)) there.view = static_cast<std::int16_t>(other);
-          r.keep_page = ex_.step(there, mi).page == there.page;
-          ++v.runs;
-          break;
-        }
-      r.guard = literals(r.o.on, r.o.off);
-      r.assign = literals(r.o.set, r.o.clear);
-      r.written = bddtrue;
-      for (size_t fl : flags_)
-        if (bit(r.o.set, fl) || bit(r.o.clear, fl)) r.written &= bdd_ithvar(var_of_[fl]);
-      covered |= r.guard;
-      todo &= !r.guard;
-      if (!valid(r.o.view, r.o.page)) {
-        if (error_.empty())
-          error_ = "button " + moves[mi].button + " leads to view " + std::to_string(r.o.view) + " page " +
-                   std::to_string(r.o.page) + ", outside the room";
-        continue;
-      }
-      (general ? general_[mi] : p.rules[k]).push_back(rules_.size());
-      rules_.push_back(std::move(r));
-      ++v.outcomes;
+      book_.learn(s, k, pick(s, todo));
+      sync();
+      todo &= !bdds_.back().guard;
     }
   }
 }
 
 // One more round of taps from the last: false when it holds nothing new.
-bool Search::next_round(Verdict& v) {
+bool Search::next_round() {
   std::vector<bdd> next(positions_.size(), bddfalse);
   std::vector<int> touched;
   for (const auto& [s, states] : rounds_.back()) {
-    learn(s, states, v);
+    learn(s, states);
     each_rule(s, [&](size_t ri) {
-      for (auto& [t, after] : apply(rules_[ri], s, states)) {
+      for (auto& [t, after] : apply(ri, s, states)) {
         if (next[static_cast<size_t>(t)] == bddfalse) touched.push_back(t);
         next[static_cast<size_t>(t)] |= after;
       }
@@ -370,8 +312,8 @@ std::vector<int> Search::way_to(State st, size_t level) {
     for (const auto& [from, states] : rounds_[level - 1]) {
       each_rule(from, [&](size_t ri) {
         if (found) return;
-        const Rule& r = rules_[ri];
-        bdd pre = before(r, from, s, cube(st)) & states;
+        const Rule& r = book_.rule(ri);
+        bdd pre = before(ri, from, s, cube(st)) & states;
         if (pre == bddfalse) return;
         State prev = pick(from, pre);
         if (!(r.after(prev) == st)) return;
@@ -388,6 +330,32 @@ std::vector<int> Search::way_to(State st, size_t level) {
   return taps;
 }
 
+// The flag-set search's figures and dead ends, the dead ends as diagrams so that the
+// rounds can find the nearest.
+void Search::take_reach(const Reach& reach, Verdict& v) {
+  v.states = reach.states;
+  v.flag_sets = reach.flag_sets;
+  v.positions = reach.positions;
+  v.flag_sets_selected = reach.nodes;
+  v.dead_ends = reach.dead_ends;
+  v.checked += reach.checked;
+  v.different += reach.different;
+  v.problems.insert(v.problems.end(), reach.problems.begin(), reach.problems.end());
+  std::vector<bdd> dead(positions_.size(), bddfalse);
+  for (const DeadSet& d : reach.dead) {
+    if (d.page >= 0) {
+      bdd views = bddfalse;
+      for (int view = 0; view < kViews; ++view)
+        if (d.views.test(static_cast<size_t>(view))) views |= view_cube(view);
+      dead[static_cast<size_t>(slot(0, d.page))] |= cube(d.flags) & views;
+      continue;
+    }
+    for (int view = 0; view < kViews; ++view)
+      if (d.views.test(static_cast<size_t>(view))) dead[static_cast<size_t>(view)] |= cube(d.flags);
+  }
+  for (size_t s = 0; s < positions_.size(); ++s) positions_[s].can_finish = !dead[s];
+}
+
 Verdict Search::run(Scope scope) {
   auto started = std::chrono::steady_clock::now();
   const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
@@ -398,23 +366,12 @@ Verdict Search::run(Scope scope) {
     return v;
   }
   const auto& moves = ex_.moves();
-  offered_slots_.resize(moves.size());
-  general_.resize(moves.size());
   general_covered_.assign(moves.size(), bddfalse);
   view_guard_.assign(moves.size(), bddfalse);
-  for (int view = 0; view < kViews; ++view)
-    for (int page = -1; page < kPages - 1; ++page)
-      for (size_t mi : ex_.offered_at(view, page)) {
-        auto& slots = offered_slots_[mi];
-        if (std::find(slots.begin(), slots.end(), slot(view, page)) == slots.end()) slots.push_back(slot(view, page));
-        if (page >= 0) view_guard_[mi] |= view_cube(view);
-      }
-  auto ending_move = [&](int s, int e) {
-    know(s);
-    for (size_t mi : at(s).moves)
-      if (moves[mi].ending == e) return static_cast<int>(mi);
-    return -1;
-  };
+  for (size_t mi = 0; mi < moves.size(); ++mi)
+    for (int view = 0; view < kViews; ++view)
+      if (book_.views_under(mi).test(static_cast<size_t>(view))) view_guard_[mi] |= view_cube(view);
+  auto ending_move = [&](int s, int e) { return book_.ending_move(s, e); };
 
   // Forward, one tap a round, until every ending is offered: the fewest taps to each.
   const int start = slot(home.view, home.page);
@@ -429,8 +386,9 @@ Verdict Search::run(Scope scope) {
           first_end[e] = std::make_pair(rounds_.size() - 1, s);
     return first_end[1] && first_end[2] && first_end[3];
   };
-  while (!endings_seen() && rounds_.size() <= scope.max_rounds && next_round(v))
-    if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";
+  while (!endings_seen() && rounds_.size() <= scope.max_rounds && next_round())
+    if (trace)
+      std::cerr << "round " << rounds_.size() - 1 << ": " << book_.runs() << " runs, " << seconds(started) << " s\n";
   for (int e = 1; e <= 3; ++e) {
     if (!first_end[e]) continue;
     auto [level, s] = *first_end[e];
@@ -443,112 +401,121 @@ Verdict Search::run(Scope scope) {
     v.shortest[e] = taps;
   }
 
-  // Then every state: sweeps over the slots, each passing on at once what its states
-  // not yet passed on reach, until a sweep adds nothing. (Rounds of one tap each would
-  // need as many rounds as the farthest state is deep, each dearer than the last.)
-  if (!scope.endings_only && scope.max_rounds == static_cast<size_t>(-1)) {
+  std::vector<char> offered(moves.size(), 0), effective(moves.size(), 0);
+  const bool every_state = !scope.endings_only && scope.max_rounds == static_cast<size_t>(-1);
+  if (every_state) {
+    // Then every state, one set of flags at a time, and which of them can still finish.
+    Reach reach = explore_flag_sets(book_, home);
+    if (trace)
+      std::cerr << "flag sets: " << reach.nodes << ", forward " << reach.forward_seconds << " s, backward "
+                << reach.backward_seconds << " s\n";
     v.complete = true;
-    std::vector<bdd> passed(positions_.size(), bddfalse);
-    for (size_t l = 0; l + 1 < rounds_.size(); ++l)
-      for (const auto& [s, states] : rounds_[l]) passed[static_cast<size_t>(s)] |= states;
-    for (const auto& [s, states] : rounds_.back()) passed[static_cast<size_t>(s)] &= !states;
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (int s = 0; s < kSlots; ++s) {
-        Position& p = at(s);
-        bdd& done = passed[static_cast<size_t>(s)];
-        if (p.reached == done) continue;
-        // The states not passed on yet, with whichever others make the diagram smallest.
-        bdd states = bdd_simplify(p.reached & !done, !done);
-        done = p.reached;
-        learn(s, states, v);
-        each_rule(s, [&](size_t ri) {
-          for (auto& [t, after] : apply(rules_[ri], s, states)) {
-            Position& q = at(t);
-            bdd fresh = after & !q.reached;
-            if (fresh == bddfalse) continue;
-            q.reached |= fresh;
-            changed = true;
-          }
-        });
-      }
-      if (trace) std::cerr << "sweep: " << v.runs << " runs, " << seconds(started) << " s\n";
-    }
+    take_reach(reach, v);
+    offered = reach.offered;
+    effective = reach.effective;
   } else if (!scope.endings_only) {
     // Round by round, up to the rounds asked for.
     v.complete = true;
-    while (v.complete && (v.complete = rounds_.size() <= scope.max_rounds) && next_round(v))
-      if (trace) std::cerr << "round " << rounds_.size() - 1 << ": " << v.runs << " runs, " << seconds(started) << " s\n";
+    while (v.complete && (v.complete = rounds_.size() <= scope.max_rounds) && next_round())
+      if (trace)
+        std::cerr << "round " << rounds_.size() - 1 << ": " << book_.runs() << " runs, " << seconds(started) << " s\n";
   }
   v.rounds = rounds_.size() - 1;
-  if (!error_.empty()) v.problems.push_back(error_);
+  if (!book_.error().empty()) v.problems.push_back(book_.error());
   if (trace) std::cerr << "forward done: " << seconds(started) << " s\n";
 
-  // Backward from the endings over the reachable states (when they are all known).
-  std::vector<std::vector<std::pair<int, size_t>>> into(positions_.size());  // (slot, rule)
-  for (size_t s = 0; s < positions_.size() && v.complete; ++s) {
-    if (positions_[s].reached == bddfalse) continue;
-    each_rule(static_cast<int>(s), [&](size_t ri) {
-      for (auto& [t, after] : apply(rules_[ri], static_cast<int>(s), positions_[s].reached))
-        into[static_cast<size_t>(t)].emplace_back(static_cast<int>(s), ri);
-    });
-  }
-  std::vector<bdd> delta(positions_.size(), bddfalse);
-  std::vector<int> todo;
-  for (size_t s = 0; s < positions_.size(); ++s) {
-    Position& p = positions_[s];
-    if (p.reached == bddfalse || !v.complete) continue;
-    for (int e = 1; e <= 3; ++e)
-      if (int mi = ending_move(static_cast<int>(s), e); mi >= 0)
-        p.can_finish |= is_page(static_cast<int>(s)) ? p.reached & view_guard_[static_cast<size_t>(mi)] : p.reached;
-    if (p.can_finish == bddfalse) continue;
-    delta[s] = p.can_finish;
-    todo.push_back(static_cast<int>(s));
-  }
-  while (!todo.empty()) {
-    const int q = todo.back();
-    todo.pop_back();
-    bdd d = delta[static_cast<size_t>(q)];
-    delta[static_cast<size_t>(q)] = bddfalse;
-    for (const auto& [from, ri] : into[static_cast<size_t>(q)]) {
-      Position& p = at(from);
-      bdd gained = before(rules_[ri], from, q, d) & p.reached & !p.can_finish;
-      if (gained == bddfalse) continue;
-      p.can_finish |= gained;
-      if (delta[static_cast<size_t>(from)] == bddfalse) todo.push_back(from);
-      delta[static_cast<size_t>(from)] |= gained;
+  if (!every_state) {
+    // Backward from the endings over the reachable states (when they are all known).
+    std::vector<std::vector<std::pair<int, size_t>>> into(positions_.size());  // (slot, rule)
+    for (size_t s = 0; s < positions_.size() && v.complete; ++s) {
+      if (positions_[s].reached == bddfalse) continue;
+      each_rule(static_cast<int>(s), [&](size_t ri) {
+        for (auto& [t, after] : apply(ri, static_cast<int>(s), positions_[s].reached))
+          into[static_cast<size_t>(t)].emplace_back(static_cast<int>(s), ri);
+      });
     }
-  }
-  if (trace) std::cerr << "backward done: " << seconds(started) << " s\n";
-
-  // Figures, dead ends, and what each button ever did.
-  bdd selection = bddtrue;
-  int selection_vars = 0;
-  for (size_t fl = 11; fl <= 20; ++fl)
-    if (std::find(flags_.begin(), flags_.end(), fl) != flags_.end()) {
-      selection &= bdd_ithvar(var_of_[fl]);
-      ++selection_vars;
+    std::vector<bdd> delta(positions_.size(), bddfalse);
+    std::vector<int> todo;
+    for (size_t s = 0; s < positions_.size(); ++s) {
+      Position& p = positions_[s];
+      if (p.reached == bddfalse || !v.complete) continue;
+      for (int e = 1; e <= 3; ++e)
+        if (int mi = ending_move(static_cast<int>(s), e); mi >= 0)
+          p.can_finish |= is_page(static_cast<int>(s)) ? p.reached & view_guard_[static_cast<size_t>(mi)] : p.reached;
+      if (p.can_finish == bddfalse) continue;
+      delta[s] = p.can_finish;
+      todo.push_back(static_cast<int>(s));
     }
-  bdd flag_sets = bddfalse;
-  std::vector<char> offered(moves.size(), 0), effective(moves.size(), 0);
-  for (size_t s = 0; s < positions_.size(); ++s) {
-    Position& p = positions_[s];
-    if (p.reached == bddfalse) continue;
-    const int si = static_cast<int>(s);
-    v.positions += is_page(si) ? static_cast<size_t>(bdd_satcountset(bdd_exist(p.reached, flag_vars_), view_vars_)) : 1;
-    v.states += bdd_satcountset(p.reached, vars_at(si));
-    flag_sets |= bdd_exist(p.reached, selection & view_vars_);
-    v.dead_ends += bdd_satcountset(p.reached & !p.can_finish, vars_at(si));
-    for (size_t mi : p.moves)
-      if (!is_page(si) || (p.reached & view_guard_[mi]) != bddfalse) {
-        offered[mi] = 1;
-        if (moves[mi].ending) effective[mi] = 1;
+    while (!todo.empty()) {
+      const int q = todo.back();
+      todo.pop_back();
+      bdd d = delta[static_cast<size_t>(q)];
+      delta[static_cast<size_t>(q)] = bddfalse;
+      for (const auto& [from, ri] : into[static_cast<size_t>(q)]) {
+        Position& p = at(from);
+        bdd gained = before(ri, from, q, d) & p.reached & !p.can_finish;
+        if (gained == bddfalse) continue;
+        p.can_finish |= gained;
+        if (delta[static_cast<size_t>(from)] == bddfalse) todo.push_back(from);
+        delta[static_cast<size_t>(from)] |= gained;
       }
+    }
+    if (trace) std::cerr << "backward done: " << seconds(started) << " s\n";
+
+    // Figures, dead ends, and what each button ever did.
+    bdd selection = bddtrue;
+    int selection_vars = 0;
+    for (size_t fl = 11; fl <= 20; ++fl)
+      if (std::find(flags_.begin(), flags_.end(), fl) != flags_.end()) {
+        selection &= bdd_ithvar(var_of_[fl]);
+        ++selection_vars;
+      }
+    bdd flag_sets = bddfalse;
+    for (size_t s = 0; s < positions_.size(); ++s) {
+      Position& p = positions_[s];
+      if (p.reached == bddfalse) continue;
+      const int si = static_cast<int>(s);
+      v.positions +=
+          is_page(si) ? static_cast<size_t>(bdd_satcountset(bdd_exist(p.reached, flag_vars_), view_vars_)) : 1;
+      v.states += bdd_satcountset(p.reached, vars_at(si));
+      flag_sets |= bdd_exist(p.reached, selection & view_vars_);
+      v.dead_ends += bdd_satcountset(p.reached & !p.can_finish, vars_at(si));
+      for (size_t mi : book_.moves_at(si))
+        if (!is_page(si) || (p.reached & view_guard_[mi]) != bddfalse) {
+          offered[mi] = 1;
+          if (moves[mi].ending) effective[mi] = 1;
+        }
+    }
+    v.flag_sets = bdd_satcountset(flag_sets, flag_vars_) / static_cast<double>(1ULL << selection_vars);
+    if (!v.complete) v.dead_ends = 0;  // not known: later states may still finish
+
+    // Every learned branch run again from reachable states it claims at each slot: the
+    // state with the fewest flags set and the one with the most.
+    for (size_t s = 0; s < positions_.size(); ++s) {
+      Position& p = positions_[s];
+      if (p.reached == bddfalse) continue;
+      const int si = static_cast<int>(s);
+      each_rule(si, [&](size_t ri) {
+        const Rule& r = book_.rule(ri);
+        bdd claimed = p.reached & bdds_[ri].guard & (is_page(si) ? view_guard_[r.move] : bddtrue);
+        if (claimed == bddfalse) return;
+        for (bool most : {false, true}) {
+          State from = pick(si, claimed, most);
+          State want = r.after(from);
+          if (!(want == from)) effective[r.move] = 1;
+          State got = ex_.step(from, r.move);
+          ++v.checked;
+          if (got == want) continue;
+          if (++v.different <= 5)
+            v.problems.push_back("button " + moves[r.move].button + " from " + describe(from) + " gave " +
+                                 describe(got) + ", learned " + describe(want));
+        }
+      });
+    }
   }
-  v.flag_sets = bdd_satcountset(flag_sets, flag_vars_) / static_cast<double>(1ULL << selection_vars);
+
   // The nearest dead end: more rounds until one holds a dead state.
-  if (!v.complete) v.dead_ends = 0;  // not known: later states may still finish
-  for (size_t level = 0; v.dead_ends > 0 && (level < rounds_.size() || next_round(v)); ++level) {
+  for (size_t level = 0; v.dead_ends > 0 && (level < rounds_.size() || next_round()); ++level) {
     for (const auto& [s, states] : rounds_[level])
       if (bdd dead = states & !at(s).can_finish; dead != bddfalse) {
         v.dead_end = pick(s, dead);
@@ -557,40 +524,19 @@ Verdict Search::run(Scope scope) {
       }
     if (v.dead_end) break;
   }
-
-  // Every learned branch run again from reachable states it claims at each slot: the
-  // state with the fewest flags set and the one with the most.
-  for (size_t s = 0; s < positions_.size(); ++s) {
-    Position& p = positions_[s];
-    if (p.reached == bddfalse) continue;
-    const int si = static_cast<int>(s);
-    each_rule(si, [&](size_t ri) {
-      const Rule& r = rules_[ri];
-      bdd claimed = p.reached & r.guard & (is_page(si) ? view_guard_[r.move] : bddtrue);
-      if (claimed == bddfalse) return;
-      for (bool most : {false, true}) {
-        State from = pick(si, claimed, most);
-        State want = r.after(from);
-        if (!(want == from)) effective[r.move] = 1;
-        State got = ex_.step(from, r.move);
-        ++v.checked;
-        if (got == want) continue;
-        if (++v.different <= 5)
-          v.problems.push_back("button " + moves[r.move].button + " from " + describe(from) + " gave " +
-                               describe(got) + ", learned " + describe(want));
-      }
-    });
-  }
   auto use = operation_use(moves, offered, effective);
   v.never_offered = std::move(use.never_offered);
   v.never_effective = std::move(use.never_effective);
   v.scheduled = std::move(use.scheduled);
 
+  v.outcomes = book_.rules();
+  v.runs = book_.runs();
   v.bdd_nodes = bdd_getnodenum();
   v.seconds = seconds(started);
   v.peak_mb = peak_mb();
   return v;
 }
+
 
 }  // namespace
 
@@ -617,7 +563,12 @@ void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
   out.precision(0);
   out << "completability: " << ex.moves().size() << " buttons; " << r.states << " reachable states (" << r.flag_sets
       << " sets of progress flags, " << r.positions << " views and pages); " << r.outcomes
-      << " branches of buttons learned in " << r.runs << " runs; " << (r.complete ? "farthest state " : "searched to ") << r.rounds << " taps from a new game\n";
+      << " branches of buttons learned in " << r.runs << " runs; ";
+  if (r.flag_sets_selected > 0)
+    out << "endings searched to " << r.rounds << " taps, then every state by its " << r.flag_sets_selected
+        << " sets of flags with the selection\n";
+  else
+    out << (r.complete ? "farthest state " : "searched to ") << r.rounds << " taps from a new game\n";
   out.precision(2);
   out << "time " << r.seconds << " s, peak memory " << r.peak_mb << " MB, " << r.bdd_nodes << " diagram nodes\n";
   out.precision(0);

@@ -21,7 +21,8 @@ struct Verdict {
   size_t positions = 0;  // (view, page) pairs reached
   size_t outcomes = 0;   // branches of buttons learned at those positions
   size_t runs = 0;       // operations run to learn them
-  size_t rounds = 0;     // rounds of one tap each searched: the farthest state's taps from a new game
+  size_t rounds = 0;     // rounds of one tap each searched (to the endings, or as asked)
+  size_t flag_sets_selected = 0;  // distinct sets of progress flags, selection included (every state searched)
   bool complete = false; // every reachable state was found (else the search stopped where it was asked to)
   size_t checked = 0;    // learned branches run again from reachable states
   size_t different = 0;  // of those, runs that did something else than learned

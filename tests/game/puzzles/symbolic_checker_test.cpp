@@ -67,7 +67,9 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
     EXPECT_GT(v.checked, 0u);
     for (int e = 1; e <= 3; ++e) {
       ASSERT_EQ(static_cast<bool>(v.shortest[e]), c.taps[e] > 0) << "ending " << e;
-      if (v.shortest[e]) EXPECT_EQ(v.shortest[e]->size(), c.taps[e]) << "ending " << e;
+      if (v.shortest[e]) {
+        EXPECT_EQ(v.shortest[e]->size(), c.taps[e]) << "ending " << e;
+      }
     }
     EXPECT_EQ(v.ok(), c.dead_ends == 0 && c.taps[1] && c.taps[2] && c.taps[3]);
     // The state-by-state search comes to the same verdict.
@@ -127,11 +129,12 @@ TEST(SymbolicChecker, OpensALockWithItsConfiguredAnswer) {
     auto v = checker::search(explorer);
     EXPECT_EQ(v.ok(), configured);
     ASSERT_EQ(static_cast<bool>(v.shortest[1]), configured);
-    if (configured)
+    if (configured) {
       EXPECT_EQ(explorer.script(*v.shortest[1]),
                 "# Veskbox1Answer.AnswerButton\ntap Canvas/Veskbox1Answer/B1\ntap Canvas/Veskbox1Answer/B3\n"
                 "tap Canvas/Veskbox1Answer/B3\ntap Canvas/Veskbox1Answer/B4\ntap Canvas/Veskbox1Answer/Answer\n"
                 "# MovesVesk.GameEnding1\ntap Canvas/PanelRooms/View005/Out1\n");
+    }
   }
 }
 
