@@ -197,6 +197,9 @@ std::string Explorer::load(const std::filesystem::path& content_dir) {
   for (size_t i = 0; i < 128; ++i)
     if (progress_flag(i)) progress_flags_.push_back(i);
   layer_check_ = check_layers();
+  // Where the scene puts the strip, read before any button has moved it.
+  home_.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
+  home_.page = -1;
   return "";
 }
 
@@ -309,12 +312,7 @@ State Explorer::step(const State& s, size_t mi, game::FlagWatch<game::kProgressF
   return after;
 }
 
-State Explorer::new_game() const {
-  State home;
-  home.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
-  home.page = -1;
-  return home;
-}
+State Explorer::new_game() const { return home_; }
 
 const std::vector<size_t>& Explorer::offered_at(int view, int page) {
   State s;
@@ -739,10 +737,7 @@ Report Explorer::explore_once(size_t state_limit) {
   nodes_.clear();
   states_.clear();
   state_node_.clear();
-  // A new game: every flag clear, the strip where the scene puts it, no close-up.
-  State home;
-  home.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
-  home.page = -1;
+  const State home = new_game();
   auto home_at = [&](std::array<std::uint64_t, 2> flags) {
     State s = home;
     s.flags = flags;

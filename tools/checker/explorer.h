@@ -119,7 +119,8 @@ class Explorer {
   Report explore(size_t state_limit = 5'000'000);
 
   const std::vector<Move>& moves() const { return moves_; }
-  // The position of a new game: every flag clear, the strip where the scene puts it.
+  // The position of a new game: every flag clear, the strip where the scene puts it,
+  // no close-up open (however many searches have run since the load).
   State new_game() const;
   // The flags a state holds (items, pickups, world), in index order.
   const std::vector<size_t>& progress_flags() const { return progress_flags_; }
@@ -166,6 +167,7 @@ class Explorer {
   std::vector<int> state_node_;   // the node each state index belongs to
   std::vector<int> delayed_after_;            // per move index: delayed calls seen after it (max)
   std::vector<size_t> progress_flags_;        // the indices a state holds
+  State home_;                                // a new game, read at load
   State applied_;                             // what the store and strips hold now
   bool applied_valid_ = false;
   std::vector<char> effective_, offered_once_;

@@ -36,15 +36,16 @@ double seconds(std::chrono::steady_clock::time_point since) {
 int popcount(const Bits& b) { return std::popcount(b[0]) + std::popcount(b[1]); }
 
 // The states of one set of flags: views with no close-up, and per page the views under it.
-// `fresh` holds what is not yet passed on; `fin` what can still finish.
+// Going forward `mark` holds what is not yet passed on; going backward, what can still
+// finish.
 struct PageSet {
   int page = 0;
-  Views under, fresh, fin;
+  Views under, mark;
 };
 
 struct Node {
   Bits flags{};
-  Views views, fresh, fin;
+  Views views, mark;
   std::vector<PageSet> pages;
   std::vector<std::uint32_t> preds;  // the sets of flags with a branch into this one
   bool queued = false;
@@ -53,10 +54,10 @@ struct Node {
       if (ps.page == p) return &ps;
     return nullptr;
   }
-  bool has_fresh() const {
-    if (fresh.any()) return true;
+  bool has_mark() const {
+    if (mark.any()) return true;
     for (const auto& ps : pages)
-      if (ps.fresh.any()) return true;
+      if (ps.mark.any()) return true;
     return false;
   }
 };
@@ -150,17 +151,17 @@ void FlagSetSearch::add(std::uint32_t to, int page, const Views& views) {
     Views gained = views & ~m.views;
     if (gained.none()) return;
     m.views |= gained;
-    m.fresh |= gained;
+    m.mark |= gained;
   } else {
     PageSet* ps = m.page(page);
     if (!ps) {
-      m.pages.push_back(PageSet{page, {}, {}, {}});
+      m.pages.push_back(PageSet{page, {}, {}});
       ps = &m.pages.back();
     }
     Views gained = views & ~ps->under;
     if (gained.none()) return;
     ps->under |= gained;
-    ps->fresh |= gained;
+    ps->mark |= gained;
   }
   if (!m.queued) {
     m.queued = true;
@@ -193,16 +194,17 @@ void FlagSetSearch::take(std::uint32_t n, size_t ri, int s, int from_page, const
   const int page = r.keep_page ? from_page : r.o.page;
   const Views to = r.keep_view ? from : one(r.o.view);
   if (flags != nodes_[n].flags || page != from_page || (!r.keep_view && from != to)) reach_.effective[r.move] = 1;
-  const std::uint32_t m = node_of(flags);
+  // Most taps only move about: no lookup for those.
+  const std::uint32_t m = flags == nodes_[n].flags ? n : node_of(flags);
   add(m, page, to);
   auto& preds = nodes_[m].preds;
   if (m != n && (preds.empty() || preds.back() != n)) preds.push_back(n);
 }
 
 void FlagSetSearch::forward(std::uint32_t n) {
-  while (nodes_[n].has_fresh()) {
-    const Views views = nodes_[n].fresh;
-    nodes_[n].fresh.reset();
+  while (nodes_[n].has_mark()) {
+    const Views views = nodes_[n].mark;
+    nodes_[n].mark.reset();
     each_view(views, [&](int v) {
       const auto& ms = book_.moves_at(v);
       for (size_t k = 0; k < ms.size(); ++k) {
@@ -220,9 +222,9 @@ void FlagSetSearch::forward(std::uint32_t n) {
     }
     for (size_t i = 0; i < nodes_[n].pages.size(); ++i) {
       const int p = nodes_[n].pages[i].page;
-      const Views under = nodes_[n].pages[i].fresh;
+      const Views under = nodes_[n].pages[i].mark;
       if (under.none()) continue;
-      nodes_[n].pages[i].fresh.reset();
+      nodes_[n].pages[i].mark.reset();
       const int s = slot(0, p);
       const auto& ms = book_.moves_at(s);
       for (size_t k = 0; k < ms.size(); ++k) {
@@ -247,11 +249,11 @@ Views FlagSetSearch::finishing(std::uint32_t n, size_t ri, int from_page, const 
   if (m < 0) return {};
   Node& to = nodes_[static_cast<size_t>(m)];
   const int page = r.keep_page ? from_page : r.o.page;
-  const Views* fin = &to.fin;
+  const Views* fin = &to.mark;
   if (page >= 0) {
     const PageSet* ps = to.page(page);
     if (!ps) return {};
-    fin = &ps->fin;
+    fin = &ps->mark;
   }
   if (r.keep_view) return views & *fin;
   return fin->test(static_cast<size_t>(r.o.view)) ? views : Views{};
@@ -263,7 +265,7 @@ bool FlagSetSearch::backward(std::uint32_t n) {
   for (bool again = true; again;) {
     again = false;
     Node& node = nodes_[n];
-    Views open = node.views & ~node.fin;
+    Views open = node.views & ~node.mark;
     Views fin = open & ending_views_;
     each_view(open & ~fin, [&](int v) {
       const auto& ms = book_.moves_at(v);
@@ -279,12 +281,12 @@ bool FlagSetSearch::backward(std::uint32_t n) {
       fin |= finishing(n, branch(n, v, index_in(v, mi), v), -1, from);
     }
     if (fin.any()) {
-      nodes_[n].fin |= fin;
+      nodes_[n].mark |= fin;
       again = grew = true;
     }
     for (size_t i = 0; i < nodes_[n].pages.size(); ++i) {
       const int p = nodes_[n].pages[i].page;
-      const Views under = nodes_[n].pages[i].under & ~nodes_[n].pages[i].fin;
+      const Views under = nodes_[n].pages[i].under & ~nodes_[n].pages[i].mark;
       if (under.none()) continue;
       Views got = under & page_endings_[static_cast<size_t>(p)];
       const int s = slot(0, p);
@@ -295,7 +297,7 @@ bool FlagSetSearch::backward(std::uint32_t n) {
         got |= finishing(n, branch(n, s, k, static_cast<int>(from._Find_first())), p, from);
       }
       if (got.any()) {
-        nodes_[n].pages[i].fin |= got;
+        nodes_[n].pages[i].mark |= got;
         again = grew = true;
       }
     }
@@ -368,14 +370,14 @@ Reach FlagSetSearch::run(const State& home) {
     flag_sets.insert({node.flags[0] & ~kSelection, node.flags[1]});
     reach_.states += static_cast<double>(node.views.count());
     views |= node.views;
-    if (Views dead = node.views & ~node.fin; dead.any()) {
+    if (Views dead = node.views & ~node.mark; dead.any()) {
       reach_.dead_ends += static_cast<double>(dead.count());
       reach_.dead.push_back({node.flags, -1, dead});
     }
     for (const auto& ps : node.pages) {
       reach_.states += static_cast<double>(ps.under.count());
       under[static_cast<size_t>(ps.page)] |= ps.under;
-      if (Views dead = ps.under & ~ps.fin; dead.any()) {
+      if (Views dead = ps.under & ~ps.mark; dead.any()) {
         reach_.dead_ends += static_cast<double>(dead.count());
         reach_.dead.push_back({node.flags, ps.page, dead});
       }

@@ -169,7 +169,9 @@ TEST(Checker, KnowsWhetherAButtonRunOnceShowsAViewOrKeepsIt) {
     ASSERT_TRUE(report.complete);
     EXPECT_EQ(report.states, 2u);
     ASSERT_EQ(report.dead_ends.size(), c.dead_ends);
-    if (c.dead_ends) EXPECT_EQ(explorer.state(report.dead_ends[0]).view, 2);
+    if (c.dead_ends) {
+      EXPECT_EQ(explorer.state(report.dead_ends[0]).view, 2);
+    }
     EXPECT_EQ(report.ok(), c.dead_ends == 0);
     // The second position reuses what Home did on the first.
     EXPECT_EQ(report.reused, 1u);

@@ -19,6 +19,13 @@ nlohmann::json endings() {
                                 button("Out3", "MovesVesk.GameEnding3")});
 }
 
+// The item bar, with only the close-up's Close button on it.
+nlohmann::json bar() {
+  return {{"name", "Bar"},
+          {"components", {{{"type", "ItemWakuVesk"}, {"fields", {{"PanelItems", "Canvas/CloseUp/PanelItems"}}}}}},
+          {"children", {button("Close", "ItemWakuVesk.ITEM_CLOSE", "Canvas/Bar")}}};
+}
+
 nlohmann::json with(nlohmann::json buttons, std::initializer_list<nlohmann::json> more) {
   for (const auto& b : more) buttons.push_back(b);
   return buttons;
@@ -31,6 +38,8 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
     double states;
     double dead_ends;
     std::array<size_t, 4> taps;  // per ending: the fewest taps, 0 when out of reach
+    int dead_view = 0;           // the nearest dead end's view, and the taps to it
+    size_t dead_taps = 0;
   };
   const Case cases[] = {
       {"a lever opens the way to two endings; the third is on a view no button shows",
@@ -44,7 +53,20 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
        room({{1, {button("Right", "MovesVesk.STAGE002"), button("Door", "MovesVesk.STAGE003")}},
              {2, nlohmann::json::array()},
              {3, with(endings(), {button("Back", "MovesVesk.STAGE001")})}}),
-       3, 1, {0, 2, 2, 2}},
+       3, 1, {0, 2, 2, 2}, 2, 1},
+      {"pulling the lever shuts the way to the endings for good",
+       room({{1, {button("Lever", "MovesVesk.Idou09vesk"), button("Place", "MovesVesk.Idou10vesk")}},
+             {37, with(endings(), {button("Back", "MovesVesk.STAGE001")})},
+             {38, nlohmann::json::array({button("Back38", "MovesVesk.STAGE001")})}}),
+       4, 2, {0, 2, 2, 2}, 38, 1},
+      {"the endings lie past item 9's pickup, which the other pickup leads back to",
+       // Item 9's pickup sets both its flags; item 8's second pickup sets one of them, so
+       // its set of flags comes later and can finish only through the earlier one.
+       room({{1, {button("Both", "MovesVesk.Item9get1vesk"), button("One", "MovesVesk.Item8get2trum")}},
+             {10, endings()},
+             {28, nlohmann::json::array({button("Take", "MovesVesk.Item9get1vesk")})}},
+            nlohmann::json::array({bar()}), {{25, nlohmann::json::array()}, {22, nlohmann::json::array()}}),
+       5, 0, {0, 3, 3, 3}},
       {"a button everywhere that shows view 1, first run on view 1",
        room({{1, with(endings(), {button("Right", "MovesVesk.STAGE002")})}, {2, nlohmann::json::array()}},
             nlohmann::json::array({button("Home", "MovesVesk.STAGE001")})),
@@ -52,7 +74,7 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
       {"a button everywhere that does nothing, so keeps the view",
        room({{1, with(endings(), {button("Right", "MovesVesk.STAGE002")})}, {2, nlohmann::json::array()}},
             nlohmann::json::array({button("Home", "MovesVesk.Idou11vesk")})),
-       2, 1, {0, 1, 1, 1}},
+       2, 1, {0, 1, 1, 1}, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +94,14 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
       }
     }
     EXPECT_EQ(v.ok(), c.dead_ends == 0 && c.taps[1] && c.taps[2] && c.taps[3]);
+    // Round by round, one tap each, to the farthest state: the same states and dead ends.
+    auto rounds = checker::search(explorer, checker::Scope{false, 1000});
+    EXPECT_TRUE(rounds.complete);
+    EXPECT_EQ(rounds.states, v.states);
+    EXPECT_EQ(rounds.flag_sets, v.flag_sets);
+    EXPECT_EQ(rounds.positions, v.positions);
+    EXPECT_EQ(rounds.dead_ends, v.dead_ends);
+    EXPECT_EQ(rounds.dead_end, v.dead_end);
     // The state-by-state search comes to the same verdict.
     auto report = explorer.explore();
     ASSERT_TRUE(report.complete);
@@ -79,11 +109,11 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
     EXPECT_EQ(report.ok(), v.ok());
     if (v.dead_end) {
       // The nearest dead end is shown with the taps that reach it.
-      EXPECT_EQ(v.dead_end->view, 2);
-      EXPECT_EQ(v.dead_end_path.size(), 1u);
+      EXPECT_EQ(v.dead_end->view, c.dead_view);
+      EXPECT_EQ(v.dead_end_path.size(), c.dead_taps);
       std::ostringstream out;
       checker::print(v, explorer, out);
-      EXPECT_NE(out.str().find("nearest: view 2, flags: none\n    reached by: MovesVesk.STAGE002"), std::string::npos)
+      EXPECT_NE(out.str().find("nearest: " + checker::describe(*v.dead_end) + "\n    reached by:"), std::string::npos)
           << out.str();
       EXPECT_NE(out.str().find("completable: NO"), std::string::npos);
     }
@@ -93,14 +123,11 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
 TEST(SymbolicChecker, AClosedUpPageGoesBackToTheViewUnderIt) {
   // Page 0 opens over views 1 and 3 and closes onto the view under it. View 3 has no way
   // on, so it is a dead end, and so is the page over it; the page over view 1 is not.
-  nlohmann::json bar = {{"name", "Bar"},
-                        {"components", {{{"type", "ItemWakuVesk"}, {"fields", {{"PanelItems", "Canvas/CloseUp/PanelItems"}}}}}},
-                        {"children", {button("Close", "ItemWakuVesk.ITEM_CLOSE", "Canvas/Bar")}}};
   FixtureContent content;
   content.scene("veskroom1",
                 room({{1, with(endings(), {button("Open", "MovesVesk.ITEM1_1"), button("Down", "MovesVesk.STAGE003")})},
                       {3, nlohmann::json::array({button("Open3", "MovesVesk.ITEM1_1")})}},
-                     nlohmann::json::array({bar}), {{0, nlohmann::json::array({button("Turn", "MovesVesk.ITEM1_2")})}}));
+                     nlohmann::json::array({bar()}), {{0, nlohmann::json::array({button("Turn", "MovesVesk.ITEM1_2")})}}));
   checker::Explorer explorer;
   ASSERT_EQ(explorer.load(content.path()), "");
   auto v = checker::search(explorer);
