@@ -3,9 +3,11 @@
 // explores every progress state of the room from a new game; exit 0 when all three
 // endings can be reached and no reachable state is a dead end, 1 otherwise, 2 when the
 // room cannot be loaded or the command line is wrong.
-// The verdict comes from the search over all states at once (symbolic_search.h).
+// The fewest taps come from rounds of one tap each (symbolic_search.h), the verdict from
+// the search over every state one set of flags at a time (flag_set_search.h).
 // --endings-only stops once every ending is reached, with the fewest taps to each, and
-// exits 0 when all three are; --rounds N stops after N taps (no verdict then).
+// exits 0 when all three are; --rounds N searches by rounds only, stopping after N taps
+// (a verdict only when no state lies farther).
 // --explicit runs the older search state by state instead, which stops at --limit
 // positions held. CHECKER_TRACE=1 in the environment prints either search's progress.
 #include <fstream>

@@ -1,10 +1,11 @@
-// The search. For each view, and for each close-up page, one decision diagram holds the
-// sets of progress flags reachable there; a page's diagram also holds the view under the
-// close-up, as eight more variables below the flags. A close-up's buttons do the same
-// over every view, so the page is explored once for all of them. Forward in rounds of one tap
-// each from a new game until every ending is offered (the fewest taps to each), then on
-// to every reachable state position by position; then backward from the endings over
-// the reachable states; then every learned branch run again from reachable states.
+// The search by taps. For each view, and for each close-up page, one decision diagram
+// holds the sets of progress flags reachable there; a page's diagram also holds the view
+// under the close-up, as eight more variables below the flags. A close-up's buttons do the
+// same over every view, so the page is explored once for all of them. Forward in rounds
+// of one tap each from a new game until every ending is offered (the fewest taps to
+// each); then every state by the flag-set search (or, when asked, by more rounds, then
+// backward from the endings over the diagrams); then the nearest dead end, by more
+// rounds, if there is one.
 #include "tools/checker/symbolic_search.h"
 
 #include <bdd.h>

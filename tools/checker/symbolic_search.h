@@ -1,8 +1,10 @@
-// The completability verdict over every reachable state at once. The states of one
-// position (view and close-up page) are held as a decision diagram over the progress
-// flags, so the thousands of orders in which independent items can be collected cost
-// no more than the few ways they can combine. What each button does is learned from
-// the game's own components (rule_model.h) and checked against fresh runs afterwards.
+// The completability verdict. The fewest taps to each ending come from rounds of one tap
+// each, the states of one position (view and close-up page) held as a decision diagram
+// over the progress flags, so the thousands of orders in which independent items can be
+// collected cost no more than the few ways they can combine. Every reachable state, and
+// which can still finish, come from the search one set of flags at a time
+// (flag_set_search.h). What each button does is learned from the game's own components
+// (rule_book.h) and checked against fresh runs afterwards.
 #pragma once
 
 #include <array>
@@ -40,7 +42,8 @@ struct Verdict {
 };
 
 // How far to search: every state (the verdict), or only until every ending is reached
-// (the fewest taps to each; no dead end can be ruled out then), or at most some rounds.
+// (the fewest taps to each; no dead end can be ruled out then), or by rounds only, at
+// most some (a verdict when no state lies farther).
 struct Scope {
   bool endings_only = false;
   size_t max_rounds = static_cast<size_t>(-1);
