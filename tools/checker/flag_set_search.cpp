@@ -62,6 +62,20 @@ struct Node {
   }
 };
 
+// A view's button that shows one fixed view, whatever the flags, and writes none (most
+// of the room's moving about): taken for every view of a set of flags at once.
+struct Fixed {
+  int to = -2;  // -2: not known yet, -1: not fixed
+  size_t rule = 0;
+};
+
+// A branch from a set of flags, and the set of flags it leads to (-1: none, it leads
+// outside the room).
+struct Step {
+  size_t rule = 0;
+  long to = -1;
+};
+
 // The first state a branch was taken from at a slot, and the one with the most flags.
 struct Sample {
   bool any = false;
@@ -73,6 +87,7 @@ class FlagSetSearch {
  public:
   explicit FlagSetSearch(RuleBook& book) : book_(book), moves_(book.explorer().moves()) {
     reach_.offered.assign(moves_.size(), 0);
+    bar_steps_.assign(moves_.size(), {0, Step{}});
     reach_.effective.assign(moves_.size(), 0);
     // The item bar's buttons, with the views they are offered at, are taken once for
     // all the views of a set of flags.
@@ -102,7 +117,7 @@ class FlagSetSearch {
     return it == index_.end() ? -1 : static_cast<long>(it->second);
   }
   void add(std::uint32_t to, int page, const Views& views);
-  void take(std::uint32_t n, size_t ri, int s, int from_page, const Views& from);
+  void take(std::uint32_t n, Step st, int s, int from_page, const Views& from);
   void forward(std::uint32_t n);
   // The k-th button at slot s from `n` at the view (under page) `view`: its branch.
   size_t branch(std::uint32_t n, int s, size_t k, int view) {
@@ -112,10 +127,20 @@ class FlagSetSearch {
     from.page = static_cast<std::int16_t>(page_of(s));
     return book_.branch(s, k, from);
   }
-  // Which of `views` (under `page`) can finish in the set of flags the branch makes.
-  Views finishing(std::uint32_t n, size_t ri, int from_page, const Views& views);
+  // And where it leads, made when `make` (forward) or looked up. An item bar button's
+  // step is the same at every slot, so it is kept for the rest of the visit to `n`.
+  Step step(std::uint32_t n, int s, size_t k, int view, bool make);
+  // Which of `views` (under `page`) can finish in the set of flags the step leads to.
+  Views finishing(Step st, int from_page, const Views& views);
   bool backward(std::uint32_t n);
   void note(size_t ri, int s, std::uint32_t n, int view);
+  // Whether the k-th button at view v is fixed, once one branch of it is known as `ri`.
+  Fixed& fixed(int v, size_t k, size_t ri);
+  std::vector<Fixed>& fixed_at(int v) {
+    auto& f = fixed_[static_cast<size_t>(v)];
+    if (f.empty()) f.resize(book_.moves_at(v).size());
+    return f;
+  }
   void confirm();
   size_t index_in(int s, size_t mi) {
     const auto& ms = book_.moves_at(s);
@@ -133,6 +158,11 @@ class FlagSetSearch {
   std::unordered_map<Bits, std::uint32_t, BitsHash> index_;
   std::deque<std::uint32_t> queue_;
   std::vector<Sample> samples_;  // per (branch, slot)
+  std::vector<std::pair<std::uint64_t, Step>> bar_steps_;  // per button: (visit, its step then)
+  std::uint64_t visit_ = 0;
+  int visit_flags_ = 0;  // the flags set in the set visited forward
+  std::vector<std::vector<Fixed>> fixed_ = std::vector<std::vector<Fixed>>(kViews);  // per view, per button
+  std::array<Views, kViews> fixed_into_{};  // per view: the views with a fixed button to it
   Reach reach_;
 };
 
@@ -173,7 +203,7 @@ void FlagSetSearch::note(size_t ri, int s, std::uint32_t n, int view) {
   const size_t at = ri * kSlots + static_cast<size_t>(s);
   if (samples_.size() <= at) samples_.resize((ri + 1) * kSlots);
   Sample& sm = samples_[at];
-  const int count = popcount(nodes_[n].flags);
+  const int count = visit_flags_;
   if (sm.any && count <= sm.most_flags) return;
   State st;
   st.flags = nodes_[n].flags;
@@ -185,40 +215,83 @@ void FlagSetSearch::note(size_t ri, int s, std::uint32_t n, int view) {
   sm.most_flags = count;
 }
 
-// Branch `ri`, taken at slot s from `from` (the views there, or under page `from_page`).
-void FlagSetSearch::take(std::uint32_t n, size_t ri, int s, int from_page, const Views& from) {
-  const Rule& r = book_.rule(ri);
-  note(ri, s, n, static_cast<int>(from._Find_first()));
-  if (!r.inside) return;
-  const Bits flags = r.flags_after(nodes_[n].flags);
+Step FlagSetSearch::step(std::uint32_t n, int s, size_t k, int view, bool make) {
+  const size_t mi = book_.moves_at(s)[k];
+  const bool bar = book_.general(mi);
+  if (bar && bar_steps_[mi].first == visit_) return bar_steps_[mi].second;
+  Step st;
+  st.rule = branch(n, s, k, view);
+  const Rule& r = book_.rule(st.rule);
+  if (r.inside) {
+    const Bits flags = r.flags_after(nodes_[n].flags);
+    // Most taps only move about: no lookup for those.
+    st.to = flags == nodes_[n].flags ? static_cast<long>(n) : make ? node_of(flags) : find_node(flags);
+  }
+  if (bar) bar_steps_[mi] = {visit_, st};
+  return st;
+}
+
+// A step taken at slot s from `from` (the views there, or under page `from_page`).
+void FlagSetSearch::take(std::uint32_t n, Step st, int s, int from_page, const Views& from) {
+  note(st.rule, s, n, static_cast<int>(from._Find_first()));
+  if (st.to < 0) return;
+  const Rule& r = book_.rule(st.rule);
   const int page = r.keep_page ? from_page : r.o.page;
   const Views to = r.keep_view ? from : one(r.o.view);
-  if (flags != nodes_[n].flags || page != from_page || (!r.keep_view && from != to)) reach_.effective[r.move] = 1;
-  // Most taps only move about: no lookup for those.
-  const std::uint32_t m = flags == nodes_[n].flags ? n : node_of(flags);
+  const auto m = static_cast<std::uint32_t>(st.to);
+  if (m != n || page != from_page || (!r.keep_view && from != to)) reach_.effective[r.move] = 1;
   add(m, page, to);
   auto& preds = nodes_[m].preds;
   if (m != n && (preds.empty() || preds.back() != n)) preds.push_back(n);
 }
 
+Fixed& FlagSetSearch::fixed(int v, size_t k, size_t ri) {
+  Fixed& f = fixed_at(v)[k];
+  if (f.to != -2) return f;
+  const Rule& r = book_.rule(ri);
+  const Bits none{};
+  const bool blind = r.o.on == none && r.o.off == none && r.o.set == none && r.o.clear == none;
+  const int page = r.keep_page ? -1 : r.o.page;
+  f.to = -1;
+  if (!blind || !r.inside || page >= 0) return f;
+  // A run that read no flag took the only branch there is.
+  f.to = r.keep_view ? v : r.o.view;
+  f.rule = ri;
+  fixed_into_[static_cast<size_t>(f.to)].set(static_cast<size_t>(v));
+  if (f.to != v) reach_.effective[r.move] = 1;
+  return f;
+}
+
 void FlagSetSearch::forward(std::uint32_t n) {
+  ++visit_;
+  visit_flags_ = popcount(nodes_[n].flags);
   while (nodes_[n].has_mark()) {
     const Views views = nodes_[n].mark;
     nodes_[n].mark.reset();
+    Views moved;  // by fixed buttons
     each_view(views, [&](int v) {
       const auto& ms = book_.moves_at(v);
+      auto& fx = fixed_at(v);
       for (size_t k = 0; k < ms.size(); ++k) {
         reach_.offered[ms[k]] = 1;
         if (moves_[ms[k]].ending) reach_.effective[ms[k]] = 1;
         if (moves_[ms[k]].ending || book_.general(ms[k])) continue;
-        take(n, branch(n, v, k, v), v, -1, one(v));
+        if (fx[k].to >= 0) {
+          note(fx[k].rule, v, n, v);
+          moved.set(static_cast<size_t>(fx[k].to));
+          continue;
+        }
+        const Step st = step(n, v, k, v, true);
+        if (fixed(v, k, st.rule).to >= 0) moved.set(static_cast<size_t>(fx[k].to));
+        take(n, st, v, -1, one(v));
       }
     });
+    add(n, -1, moved);
     for (const auto& [mi, at] : bar_) {
       const Views from = views & at;
       if (from.none()) continue;
       const int v = static_cast<int>(from._Find_first());
-      take(n, branch(n, v, index_in(v, mi), v), v, -1, from);
+      take(n, step(n, v, index_in(v, mi), v, true), v, -1, from);
     }
     for (size_t i = 0; i < nodes_[n].pages.size(); ++i) {
       const int p = nodes_[n].pages[i].page;
@@ -235,19 +308,16 @@ void FlagSetSearch::forward(std::uint32_t n) {
           reach_.effective[ms[k]] = 1;
           continue;
         }
-        take(n, branch(n, s, k, static_cast<int>(from._Find_first())), s, p, from);
+        take(n, step(n, s, k, static_cast<int>(from._Find_first()), true), s, p, from);
       }
     }
   }
 }
 
-Views FlagSetSearch::finishing(std::uint32_t n, size_t ri, int from_page, const Views& views) {
-  const Rule& r = book_.rule(ri);
-  if (!r.inside) return {};
-  const Bits flags = r.flags_after(nodes_[n].flags);
-  const long m = flags == nodes_[n].flags ? static_cast<long>(n) : find_node(flags);
-  if (m < 0) return {};
-  Node& to = nodes_[static_cast<size_t>(m)];
+Views FlagSetSearch::finishing(Step st, int from_page, const Views& views) {
+  if (st.to < 0) return {};
+  const Rule& r = book_.rule(st.rule);
+  Node& to = nodes_[static_cast<size_t>(st.to)];
   const int page = r.keep_page ? from_page : r.o.page;
   const Views* fin = &to.mark;
   if (page >= 0) {
@@ -261,6 +331,7 @@ Views FlagSetSearch::finishing(std::uint32_t n, size_t ri, int from_page, const 
 
 // What of `n` can finish, from what its successors can: true when that grew.
 bool FlagSetSearch::backward(std::uint32_t n) {
+  ++visit_;
   bool grew = false;
   for (bool again = true; again;) {
     again = false;
@@ -269,16 +340,24 @@ bool FlagSetSearch::backward(std::uint32_t n) {
     Views fin = open & ending_views_;
     each_view(open & ~fin, [&](int v) {
       const auto& ms = book_.moves_at(v);
+      const auto& fx = fixed_at(v);
       for (size_t k = 0; k < ms.size() && !fin.test(static_cast<size_t>(v)); ++k) {
-        if (moves_[ms[k]].ending || book_.general(ms[k])) continue;
-        fin |= finishing(n, branch(n, v, k, v), -1, one(v));
+        if (moves_[ms[k]].ending || book_.general(ms[k]) || fx[k].to >= 0) continue;
+        fin |= finishing(step(n, v, k, v, false), -1, one(v));
       }
     });
+    // Back along the fixed buttons from whatever can finish.
+    for (Views front = (node.mark | fin) & node.views; front.any();) {
+      Views back;
+      each_view(front, [&](int w) { back |= fixed_into_[static_cast<size_t>(w)]; });
+      front = back & open & ~fin;
+      fin |= front;
+    }
     for (const auto& [mi, at] : bar_) {
       const Views from = open & at & ~fin;
       if (from.none()) continue;
       const int v = static_cast<int>(from._Find_first());
-      fin |= finishing(n, branch(n, v, index_in(v, mi), v), -1, from);
+      fin |= finishing(step(n, v, index_in(v, mi), v, false), -1, from);
     }
     if (fin.any()) {
       nodes_[n].mark |= fin;
@@ -294,7 +373,7 @@ bool FlagSetSearch::backward(std::uint32_t n) {
       for (size_t k = 0; k < ms.size(); ++k) {
         const Views from = under & book_.views_under(ms[k]) & ~got;
         if (from.none() || moves_[ms[k]].ending) continue;
-        got |= finishing(n, branch(n, s, k, static_cast<int>(from._Find_first())), p, from);
+        got |= finishing(step(n, s, k, static_cast<int>(from._Find_first()), false), p, from);
       }
       if (got.any()) {
         nodes_[n].pages[i].mark |= got;
