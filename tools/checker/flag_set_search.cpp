@@ -1,5 +1,6 @@
 #include "tools/checker/flag_set_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -108,7 +109,7 @@ class FlagSetSearch {
       }
   }
 
-  Reach run(const State& home);
+  Reach run(const State& home, size_t nearest_limit);
 
  private:
   std::uint32_t node_of(const Bits& flags);
@@ -142,6 +143,26 @@ class FlagSetSearch {
     return f;
   }
   void confirm();
+  // Keeps the dead end with the fewest flags set, of `dead` under `page` and those before.
+  void fewest_flags(const Bits& flags, int page, const Views& dead) {
+    if (reach_.dead_end && popcount(reach_.dead_end->flags) <= popcount(flags)) return;
+    State st;
+    st.flags = flags;
+    st.view = static_cast<std::int16_t>(dead._Find_first());
+    st.page = static_cast<std::int16_t>(page);
+    reach_.dead_end = st;
+  }
+  bool dead(const State& st) const {
+    const long n = find_node(st.flags);
+    if (n < 0) return false;
+    const Node& node = nodes_[static_cast<size_t>(n)];
+    const size_t v = static_cast<size_t>(st.view);
+    if (st.page < 0) return node.views.test(v) && !node.mark.test(v);
+    for (const auto& ps : node.pages)
+      if (ps.page == st.page) return ps.under.test(v) && !ps.mark.test(v);
+    return false;
+  }
+  void nearest_dead_end(const State& home, size_t limit);
   size_t index_in(int s, size_t mi) {
     const auto& ms = book_.moves_at(s);
     for (size_t k = 0; k < ms.size(); ++k)
@@ -384,6 +405,38 @@ bool FlagSetSearch::backward(std::uint32_t n) {
   return grew;
 }
 
+// Tap by tap from a new game, through the branches the search learned, to the first
+// state it found dead.
+void FlagSetSearch::nearest_dead_end(const State& home, size_t limit) {
+  struct Seen {
+    State state;
+    size_t parent;
+    int move;
+  };
+  std::vector<Seen> seen{{home, 0, -1}};
+  std::unordered_set<State, StateHash> known{home};
+  for (size_t i = 0; i < seen.size() && i < limit; ++i) {
+    const State st = seen[i].state;
+    if (dead(st)) {
+      reach_.dead_end = st;
+      reach_.dead_end_nearest = true;
+      for (size_t j = i; j > 0; j = seen[j].parent) reach_.dead_end_path.push_back(seen[j].move);
+      std::reverse(reach_.dead_end_path.begin(), reach_.dead_end_path.end());
+      return;
+    }
+    const int s = slot(st.view, st.page);
+    const auto& ms = book_.moves_at(s);
+    for (size_t k = 0; k < ms.size(); ++k) {
+      if (moves_[ms[k]].ending || (st.page >= 0 && !book_.views_under(ms[k]).test(static_cast<size_t>(st.view))))
+        continue;
+      const Rule& r = book_.rule(book_.branch(s, k, st));
+      if (!r.inside) continue;
+      const State next = r.after(st);
+      if (known.insert(next).second) seen.push_back({next, i, static_cast<int>(ms[k])});
+    }
+  }
+}
+
 // Every branch run again from the states it was sampled at, against what was learned.
 void FlagSetSearch::confirm() {
   Explorer& ex = book_.explorer();
@@ -404,7 +457,7 @@ void FlagSetSearch::confirm() {
   }
 }
 
-Reach FlagSetSearch::run(const State& home) {
+Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
   const auto started = std::chrono::steady_clock::now();
   const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
   add(node_of(home.flags), home.page, one(home.view));
@@ -451,14 +504,14 @@ Reach FlagSetSearch::run(const State& home) {
     views |= node.views;
     if (Views dead = node.views & ~node.mark; dead.any()) {
       reach_.dead_ends += static_cast<double>(dead.count());
-      reach_.dead.push_back({node.flags, -1, dead});
+      fewest_flags(node.flags, -1, dead);
     }
     for (const auto& ps : node.pages) {
       reach_.states += static_cast<double>(ps.under.count());
       under[static_cast<size_t>(ps.page)] |= ps.under;
       if (Views dead = ps.under & ~ps.mark; dead.any()) {
         reach_.dead_ends += static_cast<double>(dead.count());
-        reach_.dead.push_back({node.flags, ps.page, dead});
+        fewest_flags(node.flags, ps.page, dead);
       }
     }
   }
@@ -466,15 +519,16 @@ Reach FlagSetSearch::run(const State& home) {
   reach_.flag_sets = static_cast<double>(flag_sets.size());
   reach_.positions = views.count();
   for (const auto& u : under) reach_.positions += u.count();
+  if (reach_.dead_ends > 0) nearest_dead_end(home, nearest_limit);
   confirm();
   return reach_;
 }
 
 }  // namespace
 
-Reach explore_flag_sets(RuleBook& book, const State& home) {
+Reach explore_flag_sets(RuleBook& book, const State& home, size_t nearest_limit) {
   FlagSetSearch search(book);
-  return search.run(home);
+  return search.run(home, nearest_limit);
 }
 
 }  // namespace checker

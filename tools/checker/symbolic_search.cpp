@@ -331,30 +331,19 @@ std::vector<int> Search::way_to(State st, size_t level) {
   return taps;
 }
 
-// The flag-set search's figures and dead ends, the dead ends as diagrams so that the
-// rounds can find the nearest.
+// The flag-set search's figures and dead ends.
 void Search::take_reach(const Reach& reach, Verdict& v) {
   v.states = reach.states;
   v.flag_sets = reach.flag_sets;
   v.positions = reach.positions;
   v.flag_sets_selected = reach.nodes;
   v.dead_ends = reach.dead_ends;
+  v.dead_end = reach.dead_end;
+  v.dead_end_path = reach.dead_end_path;
+  v.dead_end_nearest = reach.dead_end_nearest;
   v.checked += reach.checked;
   v.different += reach.different;
   v.problems.insert(v.problems.end(), reach.problems.begin(), reach.problems.end());
-  std::vector<bdd> dead(positions_.size(), bddfalse);
-  for (const DeadSet& d : reach.dead) {
-    if (d.page >= 0) {
-      bdd views = bddfalse;
-      for (int view = 0; view < kViews; ++view)
-        if (d.views.test(static_cast<size_t>(view))) views |= view_cube(view);
-      dead[static_cast<size_t>(slot(0, d.page))] |= cube(d.flags) & views;
-      continue;
-    }
-    for (int view = 0; view < kViews; ++view)
-      if (d.views.test(static_cast<size_t>(view))) dead[static_cast<size_t>(view)] |= cube(d.flags);
-  }
-  for (size_t s = 0; s < positions_.size(); ++s) positions_[s].can_finish = !dead[s];
 }
 
 Verdict Search::run(Scope scope) {
@@ -406,7 +395,7 @@ Verdict Search::run(Scope scope) {
   const bool every_state = !scope.endings_only && scope.max_rounds == static_cast<size_t>(-1);
   if (every_state) {
     // Then every state, one set of flags at a time, and which of them can still finish.
-    Reach reach = explore_flag_sets(book_, home);
+    Reach reach = explore_flag_sets(book_, home, scope.dead_end_states);
     if (trace)
       std::cerr << "flag sets: " << reach.nodes << ", forward " << reach.forward_seconds << " s, backward "
                 << reach.backward_seconds << " s\n";
@@ -516,11 +505,12 @@ Verdict Search::run(Scope scope) {
   }
 
   // The nearest dead end: more rounds until one holds a dead state.
-  for (size_t level = 0; v.dead_ends > 0 && (level < rounds_.size() || next_round()); ++level) {
+  for (size_t level = 0; !every_state && v.dead_ends > 0 && (level < rounds_.size() || next_round()); ++level) {
     for (const auto& [s, states] : rounds_[level])
       if (bdd dead = states & !at(s).can_finish; dead != bddfalse) {
         v.dead_end = pick(s, dead);
         v.dead_end_path = way_to(*v.dead_end, level);
+        v.dead_end_nearest = true;
         break;
       }
     if (v.dead_end) break;
@@ -584,7 +574,11 @@ void print(const Verdict& r, const Explorer& ex, std::ostream& out) {
     out << "dead ends (states from which no ending can be reached): " << r.dead_ends << "\n";
   else
     out << "dead ends: NOT CHECKED, the search stopped before every state was found\n";
-  if (r.dead_end) out << "  nearest: " << describe(*r.dead_end) << "\n    reached by:" << taps(r.dead_end_path) << "\n";
+  if (r.dead_end && r.dead_end_nearest)
+    out << "  nearest: " << describe(*r.dead_end) << "\n    reached by:" << taps(r.dead_end_path) << "\n";
+  else if (r.dead_end)
+    out << "  one with the fewest flags: " << describe(*r.dead_end)
+        << "\n    (the nearest lies past the states a search tap by tap holds)\n";
   out << "learned branches run again from reachable states: " << r.checked << ", different: " << r.different << "\n";
   for (const auto& m : r.problems) out << "  " << m << "\n";
   if (!r.complete) {

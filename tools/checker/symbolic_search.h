@@ -33,6 +33,7 @@ struct Verdict {
   double dead_ends = 0;                                     // reachable states that can no longer finish
   std::optional<State> dead_end;                            // one of them, the nearest to a new game
   std::vector<int> dead_end_path;                           // and the taps that reach it
+  bool dead_end_nearest = false;  // else too far to find the taps: the one with the fewest flags
   std::vector<std::string> never_offered, never_effective, scheduled;
   double seconds = 0;
   long peak_mb = 0;
@@ -47,6 +48,7 @@ struct Verdict {
 struct Scope {
   bool endings_only = false;
   size_t max_rounds = static_cast<size_t>(-1);
+  size_t dead_end_states = 10'000'000;  // the most states the search for the nearest dead end looks at
 };
 
 // Runs the search on a loaded explorer. The diagram library holds one table per process,

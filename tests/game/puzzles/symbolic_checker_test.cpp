@@ -109,6 +109,7 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
     EXPECT_EQ(report.ok(), v.ok());
     if (v.dead_end) {
       // The nearest dead end is shown with the taps that reach it.
+      EXPECT_TRUE(v.dead_end_nearest);
       EXPECT_EQ(v.dead_end->view, c.dead_view);
       EXPECT_EQ(v.dead_end_path.size(), c.dead_taps);
       std::ostringstream out;
@@ -116,6 +117,16 @@ TEST(SymbolicChecker, AgreesWithTheStateByStateSearch) {
       EXPECT_NE(out.str().find("nearest: " + checker::describe(*v.dead_end) + "\n    reached by:"), std::string::npos)
           << out.str();
       EXPECT_NE(out.str().find("completable: NO"), std::string::npos);
+      // Too far to search tap by tap: a dead end still shown, with no taps.
+      auto far = checker::search(explorer, checker::Scope{.dead_end_states = 1});
+      EXPECT_EQ(far.dead_ends, v.dead_ends);
+      ASSERT_TRUE(far.dead_end);
+      EXPECT_FALSE(far.dead_end_nearest);
+      EXPECT_TRUE(far.dead_end_path.empty());
+      std::ostringstream far_out;
+      checker::print(far, explorer, far_out);
+      EXPECT_NE(far_out.str().find("one with the fewest flags: " + checker::describe(*far.dead_end)), std::string::npos)
+          << far_out.str();
     }
   }
 }
