@@ -39,9 +39,26 @@ int popcount(const Bits& b) { return std::popcount(b[0]) + std::popcount(b[1]); 
 // The states of one set of flags: views with no close-up, and per page the views under it.
 // Going forward `mark` holds what is not yet passed on; going backward, what can still
 // finish.
+// The views under a page are one of a few thousand sets, held once each (by number).
 struct PageSet {
   int page = 0;
-  Views under, mark;
+  std::uint32_t under = 0, mark = 0;
+};
+
+class ViewSets {
+ public:
+  ViewSets() { id(Views{}); }  // 0: no view
+  std::uint32_t id(const Views& v) {
+    auto [it, fresh] = ids_.try_emplace(v, static_cast<std::uint32_t>(sets_.size()));
+    if (fresh) sets_.push_back(v);
+    return it->second;
+  }
+  const Views& operator[](std::uint32_t i) const { return sets_[i]; }
+  size_t size() const { return sets_.size(); }
+
+ private:
+  std::deque<Views> sets_;  // where they stay while more are added
+  std::unordered_map<Views, std::uint32_t> ids_;
 };
 
 struct Node {
@@ -58,7 +75,7 @@ struct Node {
   bool has_mark() const {
     if (mark.any()) return true;
     for (const auto& ps : pages)
-      if (ps.mark.any()) return true;
+      if (ps.mark != 0) return true;
     return false;
   }
 };
@@ -159,7 +176,7 @@ class FlagSetSearch {
     const size_t v = static_cast<size_t>(st.view);
     if (st.page < 0) return node.views.test(v) && !node.mark.test(v);
     for (const auto& ps : node.pages)
-      if (ps.page == st.page) return ps.under.test(v) && !ps.mark.test(v);
+      if (ps.page == st.page) return sets_[ps.under].test(v) && !sets_[ps.mark].test(v);
     return false;
   }
   void nearest_dead_end(const State& home, size_t limit);
@@ -176,6 +193,7 @@ class FlagSetSearch {
   Views ending_views_;
   std::array<Views, kPages> page_endings_{};
   std::vector<Node> nodes_;
+  ViewSets sets_;
   std::unordered_map<Bits, std::uint32_t, BitsHash> index_;
   std::deque<std::uint32_t> queue_;
   std::vector<Sample> samples_;  // per (branch, slot)
@@ -206,13 +224,14 @@ void FlagSetSearch::add(std::uint32_t to, int page, const Views& views) {
   } else {
     PageSet* ps = m.page(page);
     if (!ps) {
-      m.pages.push_back(PageSet{page, {}, {}});
+      m.pages.push_back(PageSet{page, 0, 0});
       ps = &m.pages.back();
     }
-    Views gained = views & ~ps->under;
+    const Views& under = sets_[ps->under];
+    Views gained = views & ~under;
     if (gained.none()) return;
-    ps->under |= gained;
-    ps->mark |= gained;
+    ps->under = sets_.id(under | gained);
+    ps->mark = sets_.id(sets_[ps->mark] | gained);
   }
   if (!m.queued) {
     m.queued = true;
@@ -316,9 +335,9 @@ void FlagSetSearch::forward(std::uint32_t n) {
     }
     for (size_t i = 0; i < nodes_[n].pages.size(); ++i) {
       const int p = nodes_[n].pages[i].page;
-      const Views under = nodes_[n].pages[i].mark;
+      const Views under = sets_[nodes_[n].pages[i].mark];
       if (under.none()) continue;
-      nodes_[n].pages[i].mark.reset();
+      nodes_[n].pages[i].mark = 0;
       const int s = slot(0, p);
       const auto& ms = book_.moves_at(s);
       for (size_t k = 0; k < ms.size(); ++k) {
@@ -344,7 +363,7 @@ Views FlagSetSearch::finishing(Step st, int from_page, const Views& views) {
   if (page >= 0) {
     const PageSet* ps = to.page(page);
     if (!ps) return {};
-    fin = &ps->mark;
+    fin = &sets_[ps->mark];
   }
   if (r.keep_view) return views & *fin;
   return fin->test(static_cast<size_t>(r.o.view)) ? views : Views{};
@@ -386,7 +405,7 @@ bool FlagSetSearch::backward(std::uint32_t n) {
     }
     for (size_t i = 0; i < nodes_[n].pages.size(); ++i) {
       const int p = nodes_[n].pages[i].page;
-      const Views under = nodes_[n].pages[i].under & ~nodes_[n].pages[i].mark;
+      const Views under = sets_[nodes_[n].pages[i].under] & ~sets_[nodes_[n].pages[i].mark];
       if (under.none()) continue;
       Views got = under & page_endings_[static_cast<size_t>(p)];
       const int s = slot(0, p);
@@ -397,7 +416,7 @@ bool FlagSetSearch::backward(std::uint32_t n) {
         got |= finishing(step(n, s, k, static_cast<int>(from._Find_first()), false), p, from);
       }
       if (got.any()) {
-        nodes_[n].pages[i].mark |= got;
+        nodes_[n].pages[i].mark = sets_.id(sets_[nodes_[n].pages[i].mark] | got);
         again = grew = true;
       }
     }
@@ -473,7 +492,15 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
     }
   }
   reach_.forward_seconds = seconds(started);
-  if (trace) std::cerr << "forward: " << nodes_.size() << " flag sets, " << reach_.forward_seconds << " s\n";
+  if (trace) {
+    size_t pages = 0, preds = 0;
+    for (const Node& node : nodes_) {
+      pages += node.pages.size();
+      preds += node.preds.size();
+    }
+    std::cerr << "forward: " << nodes_.size() << " flag sets, " << pages << " page sets over " << sets_.size()
+              << " sets of views, " << preds << " links back, " << reach_.forward_seconds << " s\n";
+  }
 
   // Backward: the latest sets first, then whichever a grown set leads back to.
   for (size_t i = nodes_.size(); i-- > 0;) {
@@ -507,9 +534,9 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
       fewest_flags(node.flags, -1, dead);
     }
     for (const auto& ps : node.pages) {
-      reach_.states += static_cast<double>(ps.under.count());
-      under[static_cast<size_t>(ps.page)] |= ps.under;
-      if (Views dead = ps.under & ~ps.mark; dead.any()) {
+      reach_.states += static_cast<double>(sets_[ps.under].count());
+      under[static_cast<size_t>(ps.page)] |= sets_[ps.under];
+      if (Views dead = sets_[ps.under] & ~sets_[ps.mark]; dead.any()) {
         reach_.dead_ends += static_cast<double>(dead.count());
         fewest_flags(node.flags, ps.page, dead);
       }
