@@ -38,8 +38,8 @@ int popcount(const Bits& b) { return std::popcount(b[0]) + std::popcount(b[1]); 
 
 // The states of one set of flags: views with no close-up, and per page the views under it.
 // Going forward `mark` holds what is not yet passed on; going backward, what can still
-// finish.
-// The views under a page are one of a few thousand sets, held once each (by number).
+// finish. A page's sets of views are numbers in ViewSets: far fewer sets of views occur
+// than sets of flags with a close-up open, so each is held once.
 struct PageSet {
   int page = 0;
   std::uint32_t under = 0, mark = 0;

@@ -173,7 +173,6 @@ class Search {
   void learn(int s, const bdd& states);
   bool next_round();
   std::vector<int> way_to(State st, size_t level);
-  void take_reach(const Reach& reach, Verdict& v);
 
   Explorer& ex_;
   RuleBook book_;
@@ -331,21 +330,6 @@ std::vector<int> Search::way_to(State st, size_t level) {
   return taps;
 }
 
-// The flag-set search's figures and dead ends.
-void Search::take_reach(const Reach& reach, Verdict& v) {
-  v.states = reach.states;
-  v.flag_sets = reach.flag_sets;
-  v.positions = reach.positions;
-  v.flag_sets_selected = reach.nodes;
-  v.dead_ends = reach.dead_ends;
-  v.dead_end = reach.dead_end;
-  v.dead_end_path = reach.dead_end_path;
-  v.dead_end_nearest = reach.dead_end_nearest;
-  v.checked += reach.checked;
-  v.different += reach.different;
-  v.problems.insert(v.problems.end(), reach.problems.begin(), reach.problems.end());
-}
-
 Verdict Search::run(Scope scope) {
   auto started = std::chrono::steady_clock::now();
   const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
@@ -400,7 +384,8 @@ Verdict Search::run(Scope scope) {
       std::cerr << "flag sets: " << reach.nodes << ", forward " << reach.forward_seconds << " s, backward "
                 << reach.backward_seconds << " s\n";
     v.complete = true;
-    take_reach(reach, v);
+    static_cast<Figures&>(v) = reach;
+    v.flag_sets_selected = reach.nodes;
     offered = reach.offered;
     effective = reach.effective;
   } else if (!scope.endings_only) {

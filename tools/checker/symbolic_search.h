@@ -14,26 +14,17 @@
 #include <vector>
 
 #include "tools/checker/explorer.h"
+#include "tools/checker/flag_set_search.h"
 
 namespace checker {
 
-struct Verdict {
-  double states = 0;     // reachable (flags, view, page)
-  double flag_sets = 0;  // distinct sets of progress flags, selection left out
-  size_t positions = 0;  // (view, page) pairs reached
-  size_t outcomes = 0;   // branches of buttons learned at those positions
+struct Verdict : Figures {
+  size_t outcomes = 0;   // branches of buttons learned at the positions reached
   size_t runs = 0;       // operations run to learn them
   size_t rounds = 0;     // rounds of one tap each searched (to the endings, or as asked)
   size_t flag_sets_selected = 0;  // distinct sets of progress flags, selection included (every state searched)
   bool complete = false; // every reachable state was found (else the search stopped where it was asked to)
-  size_t checked = 0;    // learned branches run again from reachable states
-  size_t different = 0;  // of those, runs that did something else than learned
-  std::vector<std::string> problems;  // the first of those, and anything else that voids the verdict
   std::array<std::optional<std::vector<int>>, 4> shortest;  // per ending 1..3: the fewest taps (move indices)
-  double dead_ends = 0;                                     // reachable states that can no longer finish
-  std::optional<State> dead_end;                            // one of them, the nearest to a new game
-  std::vector<int> dead_end_path;                           // and the taps that reach it
-  bool dead_end_nearest = false;  // else too far to find the taps: the one with the fewest flags
   std::vector<std::string> never_offered, never_effective, scheduled;
   double seconds = 0;
   long peak_mb = 0;
