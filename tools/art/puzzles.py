@@ -117,7 +117,9 @@ def sequence_props():
 def endings():
     colours = [(30, 60, 110), (60, 40, 90), (110, 70, 30)]
     for n in range(1, 4):
-        picture("puzzles/ending%d_bg.png" % n, (270, 480), colours[n - 1], "Ending %d" % n, "You escaped the room")
+        # No words on the picture: the scene's label says which ending it is, in the
+        # player's language.
+        picture("puzzles/ending%d_bg.png" % n, (270, 480), colours[n - 1])
     picture("puzzles/ending_button.png", (200, 60), (240, 240, 240), "", "", border=(60, 60, 60))
     picture("puzzles/network_window.png", (300, 150), (50, 50, 50), "Offline", "no connection", border=(230, 80, 80))
 
