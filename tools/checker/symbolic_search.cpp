@@ -3,9 +3,9 @@
 // under the close-up, as eight more variables below the flags. A close-up's buttons do the
 // same over every view, so the page is explored once for all of them. Forward in rounds
 // of one tap each from a new game until every ending is offered (the fewest taps to
-// each); then every state by the flag-set search (or, when asked, by more rounds, then
-// backward from the endings over the diagrams); then the nearest dead end, by more
-// rounds, if there is one.
+// each); then every state by the flag-set search, which also finds the nearest dead
+// end. Or, when asked, by more rounds only, then backward from the endings over the
+// diagrams, and the nearest dead end by more rounds still.
 #include "tools/checker/symbolic_search.h"
 
 #include <bdd.h>
