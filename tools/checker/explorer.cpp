@@ -323,15 +323,7 @@ const std::vector<size_t>& Explorer::offered_at(int view, int page) {
 
 namespace {
 
-constexpr std::uint64_t kSelectionBits = ((1ULL << 10) - 1) << 11;  // flags 11..20
-
 std::array<std::uint64_t, 2> macro_of(const State& s) { return {s.flags[0] & ~kSelectionBits, s.flags[1]}; }
-
-struct MacroHash {
-  size_t operator()(const std::array<std::uint64_t, 2>& f) const {
-    return std::hash<std::uint64_t>()(f[0] * 0x9e3779b97f4a7c15ULL ^ f[1]);
-  }
-};
 
 // A position within a flag set: the selection, the view and the page.
 std::uint64_t position_key(const State& s) {
@@ -744,7 +736,7 @@ Report Explorer::explore_once(size_t state_limit) {
     return s;
   };
 
-  std::unordered_map<std::array<std::uint64_t, 2>, int, MacroHash> homes;  // flag set -> its home node
+  std::unordered_map<std::array<std::uint64_t, 2>, int, FlagsHash> homes;  // flag set -> its home node
   std::unordered_map<State, int, StateHash> apart;                          // nodes anchored elsewhere
   std::vector<std::vector<int>> succ;   // per state index: successor state indices
   std::vector<char> finishes;

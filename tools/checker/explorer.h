@@ -30,10 +30,18 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
+// Flags 11..20: which item is selected.
+constexpr std::uint64_t kSelectionBits = ((1ULL << 10) - 1) << 11;
+
+struct FlagsHash {
+  size_t operator()(const std::array<std::uint64_t, 2>& f) const {
+    return std::hash<std::uint64_t>()(f[0] * 0x9e3779b97f4a7c15ULL ^ f[1]);
+  }
+};
+
 struct StateHash {
   size_t operator()(const State& s) const {
-    return std::hash<std::uint64_t>()(s.flags[0] * 0x9e3779b97f4a7c15ULL ^ s.flags[1]) ^
-           (static_cast<size_t>(s.view) << 8) ^ static_cast<size_t>(s.page + 1);
+    return FlagsHash()(s.flags) ^ (static_cast<size_t>(s.view) << 8) ^ static_cast<size_t>(s.page + 1);
   }
 };
 

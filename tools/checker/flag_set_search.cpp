@@ -13,12 +13,6 @@ namespace checker {
 
 namespace {
 
-struct BitsHash {
-  size_t operator()(const Bits& b) const {
-    return std::hash<std::uint64_t>()(b[0] * 0x9e3779b97f4a7c15ULL ^ (b[1] + 0x632be59bd9b4e019ULL));
-  }
-};
-
 Views one(int view) {
   Views v;
   v.set(static_cast<size_t>(view));
@@ -194,7 +188,7 @@ class FlagSetSearch {
   std::array<Views, kPages> page_endings_{};
   std::vector<Node> nodes_;
   ViewSets sets_;
-  std::unordered_map<Bits, std::uint32_t, BitsHash> index_;
+  std::unordered_map<Bits, std::uint32_t, FlagsHash> index_;
   std::deque<std::uint32_t> queue_;
   std::vector<Sample> samples_;  // per (branch, slot)
   std::vector<std::pair<std::uint64_t, Step>> bar_steps_;  // per button: (visit, its step then)
@@ -316,14 +310,15 @@ void FlagSetSearch::forward(std::uint32_t n) {
         reach_.offered[ms[k]] = 1;
         if (moves_[ms[k]].ending) reach_.effective[ms[k]] = 1;
         if (moves_[ms[k]].ending || book_.general(ms[k])) continue;
-        if (fx[k].to >= 0) {
-          note(fx[k].rule, v, n, v);
-          moved.set(static_cast<size_t>(fx[k].to));
-          continue;
+        if (fx[k].to < 0) {
+          const Step st = step(n, v, k, v, true);
+          if (fixed(v, k, st.rule).to < 0) {
+            take(n, st, v, -1, one(v));
+            continue;
+          }
         }
-        const Step st = step(n, v, k, v, true);
-        if (fixed(v, k, st.rule).to >= 0) moved.set(static_cast<size_t>(fx[k].to));
-        take(n, st, v, -1, one(v));
+        note(fx[k].rule, v, n, v);
+        moved.set(static_cast<size_t>(fx[k].to));
       }
     });
     add(n, -1, moved);
@@ -521,12 +516,11 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
   reach_.backward_seconds = seconds(started) - reach_.forward_seconds;
   if (trace) std::cerr << "backward: " << reach_.backward_seconds << " s\n";
 
-  constexpr std::uint64_t kSelection = ((1ULL << 10) - 1) << 11;  // flags 11..20
-  std::unordered_set<Bits, BitsHash> flag_sets;
+  std::unordered_set<Bits, FlagsHash> flag_sets;
   Views views;
   std::array<Views, kPages> under{};
   for (const Node& node : nodes_) {
-    flag_sets.insert({node.flags[0] & ~kSelection, node.flags[1]});
+    flag_sets.insert({node.flags[0] & ~kSelectionBits, node.flags[1]});
     reach_.states += static_cast<double>(node.views.count());
     views |= node.views;
     if (Views dead = node.views & ~node.mark; dead.any()) {
