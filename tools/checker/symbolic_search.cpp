@@ -128,6 +128,13 @@ class Search {
     for (int i = 0; i < kViewBits; ++i) c &= (view >> i) & 1 ? bdd_ithvar(view_var(i)) : bdd_nithvar(view_var(i));
     return c;
   }
+  // The view a satisfying assignment of the view variables names.
+  int view_in(const bdd& one) const {
+    int view = 0;
+    for (int i = 0; i < kViewBits; ++i)
+      if ((one & bdd_ithvar(view_var(i))) != bddfalse) view |= 1 << i;
+    return view;
+  }
   // A state at slot s as a cube: its flags, and under a close-up its view.
   bdd cube(const State& st) const { return cube(st.flags) & (st.page >= 0 ? view_cube(st.view) : bddtrue); }
   bdd vars_at(int s) const { return is_page(s) ? flag_vars_ & view_vars_ : flag_vars_; }
@@ -139,12 +146,7 @@ class Search {
       if ((one & bdd_ithvar(var_of_[fl])) != bddfalse) set_bit(st.flags, fl);
     st.view = static_cast<std::int16_t>(s);
     st.page = static_cast<std::int16_t>(page_of(s));
-    if (is_page(s)) {
-      int view = 0;
-      for (int i = 0; i < kViewBits; ++i)
-        if ((one & bdd_ithvar(view_var(i))) != bddfalse) view |= 1 << i;
-      st.view = static_cast<std::int16_t>(view);
-    }
+    if (is_page(s)) st.view = static_cast<std::int16_t>(view_in(one));
     return st;
   }
   Position& at(int s) { return positions_[static_cast<size_t>(s)]; }
@@ -226,10 +228,7 @@ std::vector<std::pair<int, bdd>> Search::apply(size_t ri, int s, const bdd& stat
     // Closed: back to each view underneath.
     for (bdd views = bdd_exist(after, flag_vars_); views != bddfalse;) {
       bdd one = bdd_satoneset(views, view_vars_, bddfalse);
-      int view = 0;
-      for (int i = 0; i < kViewBits; ++i)
-        if ((one & bdd_ithvar(view_var(i))) != bddfalse) view |= 1 << i;
-      out.emplace_back(view, bdd_restrict(after, one));
+      out.emplace_back(view_in(one), bdd_restrict(after, one));
       views &= !one;
     }
   }
