@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,14 +15,30 @@ namespace {
 
 // Textures within this much of the size asked for are good enough.
 constexpr float kSizeSlack = 1.1f;
+// Decoded pictures waiting to become textures: the worker stops this far ahead, so
+// that a long list of neighbours does not sit in memory beside the cache.
+constexpr std::size_t kMaxWaiting = 2;
 
 std::size_t texture_bytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 
+// A picture of `nw` x `nh` kept so that it covers `px_w` x `px_h`, never larger than the file.
+std::pair<int, int> fitted_size(int nw, int nh, float px_w, float px_h) {
+  float f = std::min(1.0f, std::max(px_w / static_cast<float>(nw), px_h / static_cast<float>(nh)));
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(nw) * f))),
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(nh) * f)))};
+}
+
+void free_surface(SDL_Surface*& s) {
+  SDL_FreeSurface(s);
+  s = nullptr;
+}
+
 }  // namespace
 
-PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path art_dir, std::size_t cap_bytes, LogFn log)
-    : renderer_(renderer), art_dir_(std::move(art_dir)), cap_(cap_bytes), log_(std::move(log)) {
-  worker_ = std::thread([this] { worker_loop(); });
+PictureCache::PictureCache(SDL_Renderer* renderer, std::filesystem::path art_dir, std::size_t cap_bytes, LogFn log,
+                           Prefetching mode)
+    : renderer_(renderer), art_dir_(std::move(art_dir)), cap_(cap_bytes), log_(std::move(log)), mode_(mode) {
+  if (mode_ == Prefetching::Worker) worker_ = std::thread([this] { worker_loop(); });
 }
 
 PictureCache::~PictureCache() {
@@ -30,10 +48,12 @@ PictureCache::~PictureCache() {
     queue_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
   for (auto& d : results_) SDL_FreeSurface(d.surface);
   for (auto& [name, e] : entries_) SDL_DestroyTexture(e.texture);
+  for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
+  SDL_FreeSurface(main_scratch_);
 }
 
 std::filesystem::path PictureCache::resolve(const std::filesystem::path& art_dir, const std::string& picture) {
@@ -54,7 +74,7 @@ std::filesystem::path PictureCache::resolve(const std::filesystem::path& art_dir
   return file;  // missing: the load reports it
 }
 
-PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir, const Job& job) {
+PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir, const Job& job, SDL_Surface*& scratch) {
   Decoded d;
   d.picture = job.picture;
   std::filesystem::path file = resolve(art_dir, job.picture);
@@ -70,109 +90,218 @@ PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir,
   d.native_width = loaded->w;
   d.native_height = loaded->h;
   Uint32 key = 0;
+  bool keyed = SDL_GetColorKey(loaded, &key) == 0;
   // Palettes may carry transparency; treat them as having it.
-  d.opaque = loaded->format->Amask == 0 && SDL_GetColorKey(loaded, &key) != 0 && !loaded->format->palette;
+  d.opaque = loaded->format->Amask == 0 && !keyed && !loaded->format->palette;
   Uint32 format = d.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, format, 0);
+  auto [w, h] = fitted_size(d.native_width, d.native_height, job.px_w, job.px_h);
+  bool scale = w < d.native_width && h < d.native_height;
+
+  // A picture kept smaller than its file goes through the 32-bit scratch buffer, which
+  // stays mapped from one picture to the next; one kept at its own size is converted
+  // straight into the surface handed over.
+  SDL_Surface* full = nullptr;
+  bool plain = !keyed && !loaded->format->palette;
+  if (scale && plain) {
+    if (scratch && (scratch->w != d.native_width || scratch->h != d.native_height || scratch->format->format != format))
+      free_surface(scratch);
+    if (!scratch) scratch = SDL_CreateRGBSurfaceWithFormat(0, d.native_width, d.native_height, 32, format);
+    if (scratch && SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch, format,
+                                     scratch->pixels, scratch->pitch) == 0)
+      full = scratch;
+  }
+  SDL_Surface* converted = full ? nullptr : SDL_ConvertSurfaceFormat(loaded, format, 0);
+  if (!full) full = converted;
   SDL_FreeSurface(loaded);
-  if (!converted) {
+  if (!full) {
     d.error = SDL_GetError();
     return d;
   }
-  float px_w = job.px_w > 0 ? job.px_w : d.native_width * job.scale;
-  float px_h = job.px_h > 0 ? job.px_h : d.native_height * job.scale;
-  float f = std::min(1.0f, std::max(px_w / d.native_width, px_h / d.native_height));
-  int w = std::max(1, static_cast<int>(std::lround(d.native_width * f)));
-  int h = std::max(1, static_cast<int>(std::lround(d.native_height * f)));
-  if (w < d.native_width && h < d.native_height) {
+  if (scale) {
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    if (scaled && SDL_SoftStretchLinear(converted, nullptr, scaled, nullptr) == 0) {
-      SDL_FreeSurface(converted);
-      converted = scaled;
-    } else if (scaled) {
-      SDL_FreeSurface(scaled);  // keep the full size
+    if (scaled && SDL_SoftStretchLinear(full, nullptr, scaled, nullptr) == 0) {
+      d.surface = scaled;
+    } else {
+      SDL_FreeSurface(scaled);
     }
   }
-  d.surface = converted;
+  if (!d.surface) {  // kept at full size
+    if (converted) {
+      d.surface = converted;
+      converted = nullptr;
+    } else {
+      d.surface = SDL_ConvertSurfaceFormat(full, format, 0);
+      if (!d.surface) d.error = SDL_GetError();
+    }
+  }
+  SDL_FreeSurface(converted);
   return d;
 }
 
 void PictureCache::worker_loop() {
+  SDL_Surface* scratch = nullptr;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (stop_) return;
+    wake_.wait(lock, [this] { return stop_ || (!queue_.empty() && results_.size() < kMaxWaiting); });
+    if (stop_) break;
     Job job = queue_.front();
     queue_.pop_front();
     in_flight_ = job.picture;
     lock.unlock();
-    Decoded d = decode(art_dir_, job);
+    Decoded d = decode(art_dir_, job, scratch);
     lock.lock();
     in_flight_.clear();
     results_.push_back(std::move(d));
+    // The scratch buffer is kept only while a run of pictures is being decoded.
+    if (queue_.empty()) free_surface(scratch);
     done_.notify_all();
   }
+  SDL_FreeSurface(scratch);
+}
+
+void PictureCache::decode_one_queued() {
+  Job job;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return;
+    job = queue_.front();
+    queue_.pop_front();
+  }
+  Decoded d = decode(art_dir_, job, main_scratch_);
+  std::lock_guard lock(mutex_);
+  results_.push_back(std::move(d));
+  if (queue_.empty()) free_surface(main_scratch_);
 }
 
 void PictureCache::drain() {
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return queue_.empty() && in_flight_.empty(); });
+  if (mode_ == Prefetching::PerFrame) {
+    for (;;) {
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) return;
+      }
+      decode_one_queued();
+    }
+  }
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] { return (queue_.empty() && in_flight_.empty()) || results_.size() >= kMaxWaiting; });
+      if (queue_.empty() && in_flight_.empty()) return;
+    }
+    take_decoded("", static_cast<int>(kMaxWaiting));  // the worker waits for room
+  }
 }
 
-void PictureCache::take_decoded(const std::string& needed) {
+void PictureCache::take_decoded(const std::string& needed, int limit) {
   std::vector<Decoded> ready;
   {
     std::lock_guard lock(mutex_);
-    ready.swap(results_);
+    std::vector<Decoded> rest;
+    int taken = 0;
+    for (auto& d : results_) {
+      bool take = d.picture == needed || !d.error.empty() || taken < limit;
+      if (take && d.picture != needed && d.error.empty()) ++taken;
+      (take ? ready : rest).push_back(std::move(d));
+    }
+    results_.swap(rest);
   }
+  if (!ready.empty()) wake_.notify_one();
   for (auto& d : ready) {
+    ++stats_.decodes;
+    ++decode_counts_[d.picture];
     if (!d.error.empty()) {
       fail_once(d.picture, d.error);
       continue;
     }
+    native_[d.picture] = {d.native_width, d.native_height};
+    std::size_t bytes = texture_bytes(d.surface->w, d.surface->h);
+    bool wanted = std::find(wanted_.begin(), wanted_.end(), d.picture) != wanted_.end();
     if (d.picture == needed && !entries_.count(d.picture)) {
-      make_room(texture_bytes(d.surface->w, d.surface->h), false);
+      make_room(bytes, Keep::ThisFrame);
       insert(d, false);
-      continue;
+    } else if (entries_.count(d.picture) || !wanted) {
+      free_surface(d.surface);
+    } else if (!make_room(bytes, Keep::Neighbour)) {
+      too_big_.insert(d.picture);
+      free_surface(d.surface);
+    } else {
+      insert(d, true);
     }
-    if (entries_.count(d.picture) || !wanted_.count(d.picture) || !make_room(texture_bytes(d.surface->w, d.surface->h), true)) {
-      if (wanted_.count(d.picture) && !entries_.count(d.picture)) skipped_.insert(d.picture);
-      SDL_FreeSurface(d.surface);
-      continue;
-    }
-    insert(d, true);
   }
 }
 
 void PictureCache::begin_frame() {
   ++frame_;
-  take_decoded("");
+  if (mode_ == Prefetching::PerFrame) decode_one_queued();
+  take_decoded("", 1);
+  if (stats_.bytes > cap_) {  // over the cap for pictures no longer on screen: give them back
+    make_room(0, Keep::Neighbour);
+    for (SDL_Texture* t : std::exchange(spare_, {})) SDL_DestroyTexture(t);
+  }
 }
 
-bool PictureCache::make_room(std::size_t bytes, bool spare_prefetch) {
+PictureCache::Keep PictureCache::keep_of(const std::string& picture, const Entry& e) const {
+  if (e.drawn == frame_) return Keep::ThisFrame;
+  if (e.drawn == frame_ - 1) return Keep::LastFrame;
+  if (std::find(wanted_.begin(), wanted_.end(), picture) != wanted_.end()) return Keep::Neighbour;
+  return Keep::Nobody;
+}
+
+bool PictureCache::make_room(std::size_t bytes, Keep for_whom) {
   if (stats_.bytes + bytes <= cap_) return true;
+  // Neither what the last frame drew nor what this one draws is ever given up: the
+  // next frame would only decode it again.
+  Keep most = std::min(for_whom, Keep::LastFrame);
   std::vector<std::string> victims;
   std::size_t freed = 0;
-  for (auto it = lru_.rbegin(); it != lru_.rend() && stats_.bytes - freed + bytes > cap_; ++it) {
-    const Entry& e = entries_.at(*it);
-    if (e.last_used == frame_ || (spare_prefetch && wanted_.count(*it))) continue;
-    victims.push_back(*it);
-    freed += e.bytes;
-  }
-  // A picture decoded ahead that would not fit anyway evicts nothing.
-  if (spare_prefetch && stats_.bytes - freed + bytes > cap_) return false;
+  for (Keep level = Keep::Nobody; level < most && stats_.bytes - freed + bytes > cap_;
+       level = static_cast<Keep>(static_cast<int>(level) + 1))
+    for (auto it = lru_.rbegin(); it != lru_.rend() && stats_.bytes - freed + bytes > cap_; ++it) {
+      const Entry& e = entries_.at(*it);
+      if (keep_of(*it, e) != level) continue;
+      victims.push_back(*it);
+      freed += e.bytes;
+    }
+  bool fits = stats_.bytes - freed + bytes <= cap_;
+  // A picture decoded ahead that would not fit anyway evicts nothing; one this frame
+  // draws makes what room it can.
+  if (!fits && for_whom != Keep::ThisFrame) return false;
   for (const auto& v : victims) {
-    forget(v);
+    forget(v, true);
     ++stats_.evictions;
   }
-  return stats_.bytes + bytes <= cap_;
+  return fits;
+}
+
+SDL_Texture* PictureCache::texture_for(SDL_Surface* s) {
+  Uint32 format = s->format->format;
+  // A texture of the same size and format given up to make room is refilled: no new
+  // buffer to map and clear for the next picture.
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    Uint32 f = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(*it, &f, &access, &w, &h) != 0 || w != s->w || h != s->h || f != format) continue;
+    SDL_Texture* t = *it;
+    spare_.erase(it);
+    if (SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0) {
+      ++stats_.textures_reused;
+      return t;
+    }
+    SDL_DestroyTexture(t);
+    break;
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0) return t;
+  if (t) SDL_DestroyTexture(t);
+  return SDL_CreateTextureFromSurface(renderer_, s);
 }
 
 void PictureCache::insert(Decoded& d, bool from_prefetch) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+  SDL_Texture* texture = texture_for(d.surface);
+  for (SDL_Texture* t : std::exchange(spare_, {})) SDL_DestroyTexture(t);
   int w = d.surface->w, h = d.surface->h;
-  SDL_FreeSurface(d.surface);
-  d.surface = nullptr;
+  free_surface(d.surface);
   if (!texture) {
     fail_once(d.picture, std::string("cannot make a texture: ") + SDL_GetError());
     return;
@@ -188,7 +317,7 @@ void PictureCache::insert(Decoded& d, bool from_prefetch) {
   e.opaque = d.opaque;
   e.bytes = texture_bytes(w, h);
   e.from_prefetch = from_prefetch;
-  e.last_used = from_prefetch ? frame_ - 1 : frame_;
+  e.drawn = from_prefetch ? -1 : frame_;
   lru_.push_front(d.picture);
   e.order = lru_.begin();
   entries_[d.picture] = e;
@@ -198,19 +327,19 @@ void PictureCache::insert(Decoded& d, bool from_prefetch) {
   if (from_prefetch) ++stats_.prefetched;
 }
 
-void PictureCache::forget(const std::string& picture) {
+void PictureCache::forget(const std::string& picture, bool keep_texture) {
   auto it = entries_.find(picture);
   if (it == entries_.end()) return;
-  SDL_DestroyTexture(it->second.texture);
+  if (keep_texture) spare_.push_back(it->second.texture);
+  else SDL_DestroyTexture(it->second.texture);
   stats_.bytes -= it->second.bytes;
   lru_.erase(it->second.order);
   entries_.erase(it);
   stats_.entries = entries_.size();
 }
 
-void PictureCache::touch(Entry& e, const std::string& picture) {
-  (void)picture;
-  e.last_used = frame_;
+void PictureCache::touch(Entry& e) {
+  e.drawn = frame_;
   lru_.splice(lru_.begin(), lru_, e.order);
 }
 
@@ -238,40 +367,46 @@ PictureCache::Use PictureCache::placeholder() {
 
 PictureCache::Use PictureCache::get(const std::string& picture, float px_w, float px_h) {
   if (failed_.count(picture)) return placeholder();
+  drawn_at_[picture] = {px_w, px_h};
   if (auto it = entries_.find(picture); it != entries_.end()) {
     Entry& e = it->second;
     bool too_small = (e.width < e.native_width || e.height < e.native_height) &&
-                     (px_w > e.width * kSizeSlack || px_h > e.height * kSizeSlack);
+                     (px_w > static_cast<float>(e.width) * kSizeSlack || px_h > static_cast<float>(e.height) * kSizeSlack);
     if (!too_small) {
       if (e.from_prefetch) {
         ++stats_.prefetch_hits;
         e.from_prefetch = false;
       }
-      touch(e, picture);
+      touch(e);
       return {e.texture, e.width, e.height, e.opaque, false};
     }
-    forget(picture);  // drawn larger than it was kept: load it again at that size
+    forget(picture, false);  // drawn larger than it was kept: load it again at that size
   }
-  // Already on the worker: wait for it rather than decode it twice.
+  // Already being decoded ahead: wait for it rather than decode it twice.
   {
     std::unique_lock lock(mutex_);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.picture == picture; }), queue_.end());
     done_.wait(lock, [&] { return in_flight_ != picture; });
   }
-  take_decoded(picture);
+  take_decoded(picture, 0);
   if (auto it = entries_.find(picture); it != entries_.end()) return get(picture, px_w, px_h);
   if (failed_.count(picture)) return placeholder();
 
-  Decoded d = decode(art_dir_, Job{picture, px_w, px_h, 1});
+  SDL_Surface* scratch = nullptr;
+  Decoded d = decode(art_dir_, Job{picture, px_w, px_h}, mode_ == Prefetching::PerFrame ? main_scratch_ : scratch);
+  SDL_FreeSurface(scratch);
   ++stats_.loads;
+  ++stats_.decodes;
+  ++decode_counts_[picture];
   if (!d.error.empty()) {
     fail_once(picture, d.error);
     return placeholder();
   }
-  std::size_t bytes = texture_bytes(d.surface->w, d.surface->h);
-  if (!make_room(bytes, false) && !warned_over_cap_ && log_) {
+  native_[picture] = {d.native_width, d.native_height};
+  if (!make_room(texture_bytes(d.surface->w, d.surface->h), Keep::ThisFrame) && !warned_over_cap_ && log_) {
     warned_over_cap_ = true;
-    log_("picture cache: one frame's pictures need more than its cap of " + std::to_string(cap_ >> 20) + " MB");
+    log_("picture cache: the pictures of this frame and the last need more than its cap of " + std::to_string(cap_ >> 20) +
+         " MB");
   }
   insert(d, false);
   auto it = entries_.find(picture);
@@ -279,27 +414,46 @@ PictureCache::Use PictureCache::get(const std::string& picture, float px_w, floa
   return {it->second.texture, it->second.width, it->second.height, it->second.opaque, false};
 }
 
-void PictureCache::prefetch(const std::vector<std::string>& pictures, float scale) {
-  std::set<std::string> wanted(pictures.begin(), pictures.end());
-  if (wanted != wanted_) {
-    wanted_ = std::move(wanted);
-    skipped_.clear();
+std::size_t PictureCache::expected_bytes(const Job& job) const {
+  auto known = native_.find(job.picture);
+  if (known == native_.end()) return texture_bytes(static_cast<int>(std::lround(job.px_w)), static_cast<int>(std::lround(job.px_h)));
+  auto [w, h] = fitted_size(known->second.first, known->second.second, job.px_w, job.px_h);
+  return texture_bytes(w, h);
+}
+
+void PictureCache::prefetch(const std::vector<std::string>& pictures, float px_w, float px_h) {
+  if (pictures != wanted_) {
+    if (std::set<std::string>(pictures.begin(), pictures.end()) != std::set<std::string>(wanted_.begin(), wanted_.end()))
+      too_big_.clear();
+    wanted_ = pictures;
+  }
+  // What stays whatever comes: the pictures on screen and the neighbours already held.
+  std::size_t used = 0;
+  for (const auto& [name, e] : entries_)
+    if (keep_of(name, e) != Keep::Nobody) used += e.bytes;
+  std::vector<Job> jobs;
+  std::set<std::string> seen;
+  for (const auto& p : wanted_) {
+    if (!seen.insert(p).second || entries_.count(p) || failed_.count(p) || too_big_.count(p)) continue;
+    Job job{p, px_w, px_h};
+    if (auto at = drawn_at_.find(p); at != drawn_at_.end()) std::tie(job.px_w, job.px_h) = at->second;
+    std::size_t bytes = expected_bytes(job);
+    if (used + bytes > cap_) continue;  // does not fit beside the more likely ones
+    used += bytes;
+    jobs.push_back(job);
   }
   bool queued = false;
   {
     std::lock_guard lock(mutex_);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return !wanted_.count(j.picture); }),
-                 queue_.end());
-    for (const auto& p : pictures) {
-      if (entries_.count(p) || failed_.count(p) || skipped_.count(p) || in_flight_ == p) continue;
-      if (std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.picture == p; })) continue;
-      bool waiting = std::any_of(results_.begin(), results_.end(), [&](const Decoded& d) { return d.picture == p; });
-      if (waiting) continue;
-      queue_.push_back(Job{p, 0, 0, scale});
+    queue_.clear();
+    for (auto& job : jobs) {
+      if (in_flight_ == job.picture) continue;
+      if (std::any_of(results_.begin(), results_.end(), [&](const Decoded& d) { return d.picture == job.picture; })) continue;
+      queue_.push_back(job);
       queued = true;
     }
   }
-  if (queued) wake_.notify_one();
+  if (queued && mode_ == Prefetching::Worker) wake_.notify_one();
 }
 
 }  // namespace platform::sdl

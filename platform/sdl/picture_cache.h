@@ -1,6 +1,6 @@
-// Pictures of the content folder as textures: loaded on first use, decoded ahead on
-// a worker thread when a frame names them as likely next, and kept under a cap in
-// bytes with the least recently used out first.
+// Pictures of the content folder as textures: loaded on first use, decoded ahead when a
+// frame names them as likely next, and kept under a cap in bytes; what is on screen and
+// what the current view leads to are kept, the least recently used of the rest go first.
 #pragma once
 
 #include <condition_variable>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -26,10 +27,18 @@ struct PictureCacheStats {
   std::size_t bytes = 0;       // texture bytes held now
   std::size_t peak_bytes = 0;  // most held at any moment
   std::size_t entries = 0;
-  long loads = 0;              // decoded while a frame waited
+  long loads = 0;              // decoded on the main thread while a frame waited
+  long decodes = 0;            // every decode, ahead or waited for
   long prefetched = 0;         // decoded ahead and kept
   long prefetch_hits = 0;      // first used after being decoded ahead
   long evictions = 0;
+  long textures_reused = 0;    // an evicted texture refilled instead of a new one made
+};
+
+// How pictures named as likely next are decoded.
+enum class Prefetching {
+  Worker,     // on a worker thread, as many as it manages between frames
+  PerFrame,   // on the calling thread, one per begin_frame (where there are no threads)
 };
 
 class PictureCache {
@@ -37,7 +46,8 @@ class PictureCache {
   using LogFn = std::function<void(const std::string&)>;
 
   // `art_dir` is the folder that picture names are relative to.
-  PictureCache(SDL_Renderer* renderer, std::filesystem::path art_dir, std::size_t cap_bytes, LogFn log);
+  PictureCache(SDL_Renderer* renderer, std::filesystem::path art_dir, std::size_t cap_bytes, LogFn log,
+               Prefetching mode = Prefetching::Worker);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
@@ -49,21 +59,28 @@ class PictureCache {
     bool placeholder = false;
   };
 
-  // Once per drawn frame: takes in what the worker decoded since the last frame.
+  // Once per drawn frame, before its pictures: takes in what was decoded ahead (one
+  // texture a frame, so that no single frame pays for several).
   void begin_frame();
   // The picture drawn so that the whole of it covers `px_w` x `px_h` output pixels:
   // textures are kept no larger than that (nor than the file). A picture that cannot
   // be read gives the placeholder and one log line.
   Use get(const std::string& picture, float px_w, float px_h);
-  // Pictures likely to be shown next; `scale` is output pixels per picture pixel
-  // (pictures are made at canvas size). Replaces the previous list.
-  void prefetch(const std::vector<std::string>& pictures, float scale);
-  // Waits until the worker has nothing left to do (tests and benchmarks).
+  // Pictures likely to be shown next, most likely first, each to be drawn over `px_w` x
+  // `px_h` output pixels unless it was drawn before at another size. Replaces the
+  // previous list; only as many are decoded as fit beside what is on screen.
+  void prefetch(const std::vector<std::string>& pictures, float px_w, float px_h);
+  // Waits until nothing is left to decode ahead (tests and benchmarks); in the per-frame
+  // mode decodes what is queued now.
   void drain();
 
   bool holds(const std::string& picture) const { return entries_.count(picture) > 0; }
   std::size_t cap_bytes() const { return cap_; }
+  // A new cap (the window changed size); takes effect as pictures come and go.
+  void set_cap(std::size_t cap_bytes) { cap_ = cap_bytes; }
   const PictureCacheStats& stats() const { return stats_; }
+  // How often each picture was decoded (tests: nothing twice while a view stays).
+  const std::map<std::string, int>& decode_counts() const { return decode_counts_; }
 
   // The file a picture name stands for: the name itself, or the same name with the
   // other of .png / .webp when only that one exists. Empty for names leaving the folder.
@@ -75,7 +92,7 @@ class PictureCache {
     int width = 0, height = 0, native_width = 0, native_height = 0;
     bool opaque = true;
     std::size_t bytes = 0;
-    long last_used = -1;
+    long drawn = -1;  // the frame that last drew it; -1 for never
     bool from_prefetch = false;
     std::list<std::string>::iterator order;  // in lru_, most recent first
   };
@@ -88,34 +105,48 @@ class PictureCache {
   };
   struct Job {
     std::string picture;
-    float px_w = 0, px_h = 0;  // 0: from `scale`
-    float scale = 1;
+    float px_w = 0, px_h = 0;
   };
+  // Who a picture is kept for, from least to most: what may go to make room for whom.
+  enum class Keep { Nobody, Neighbour, LastFrame, ThisFrame };
 
-  static Decoded decode(const std::filesystem::path& art_dir, const Job& job);
+  // `scratch` is a buffer of the decoding thread, reused from picture to picture.
+  static Decoded decode(const std::filesystem::path& art_dir, const Job& job, SDL_Surface*& scratch);
   void worker_loop();
-  // Moves the worker's results in; `needed` (a picture a frame waits for) is kept even
-  // when it is no longer on the prefetch list.
-  void take_decoded(const std::string& needed);
-  bool make_room(std::size_t bytes, bool spare_prefetch);
+  void decode_one_queued();
+  // Moves decoded pictures in, at most `limit` of those decoded ahead; `needed` (a
+  // picture a frame waits for) is always taken, and kept even when no longer wanted.
+  void take_decoded(const std::string& needed, int limit);
+  Keep keep_of(const std::string& picture, const Entry& e) const;
+  // Evicts pictures kept for less than `for_whom` until `bytes` more fit; evicts nothing
+  // and says false when even that would not make them fit.
+  bool make_room(std::size_t bytes, Keep for_whom);
   void insert(Decoded& d, bool from_prefetch);
-  void forget(const std::string& picture);
-  void touch(Entry& e, const std::string& picture);
+  void forget(const std::string& picture, bool keep_texture);
+  SDL_Texture* texture_for(SDL_Surface* surface);
+  void touch(Entry& e);
   Use placeholder();
   void fail_once(const std::string& picture, const std::string& why);
+  std::size_t expected_bytes(const Job& job) const;
 
   SDL_Renderer* renderer_;
   std::filesystem::path art_dir_;
   std::size_t cap_;
   LogFn log_;
+  Prefetching mode_;
   long frame_ = 0;
   PictureCacheStats stats_;
   std::unordered_map<std::string, Entry> entries_;
   std::list<std::string> lru_;
   std::set<std::string> failed_;
-  std::set<std::string> wanted_;   // the current prefetch list
-  std::set<std::string> skipped_;  // of that list, what did not fit
+  std::vector<std::string> wanted_;                      // the current prefetch list, in order
+  std::set<std::string> too_big_;                        // of that list, decoded and found not to fit
+  std::map<std::string, std::pair<int, int>> native_;    // sizes of files decoded before
+  std::map<std::string, std::pair<float, float>> drawn_at_;  // output pixels each was last drawn over
+  std::map<std::string, int> decode_counts_;
+  std::vector<SDL_Texture*> spare_;  // evicted while making room, refilled by the next insert
   SDL_Texture* placeholder_ = nullptr;
+  SDL_Surface* main_scratch_ = nullptr;
   bool warned_over_cap_ = false;
 
   // Shared with the worker.

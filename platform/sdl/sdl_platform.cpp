@@ -21,8 +21,10 @@ namespace platform::sdl {
 
 namespace {
 
-// Four full-screen views at the default window size (kept at the size drawn).
-constexpr std::size_t kDefaultPictureCacheMb = 8;
+// The picture cache holds this many canvas-sized pictures unless the settings say
+// otherwise: the busiest view of the room leads to 14 others, and the view on screen and
+// the one just left stay too.
+constexpr double kDefaultPictureCacheViews = 16;
 constexpr double kPacedFrame = 1.0 / 60.0;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -46,12 +48,17 @@ nlohmann::json read_settings(const std::filesystem::path& content_dir) {
   return nullptr;
 }
 
-std::size_t cache_cap_from_settings(const nlohmann::json& settings) {
-  if (settings.is_object() && settings.contains("picture_cache_mb") && settings["picture_cache_mb"].is_number()) {
-    double mb = settings["picture_cache_mb"].get<double>();
-    if (mb > 0) return static_cast<std::size_t>(mb * 1024 * 1024);
+double cache_views_from_settings(const nlohmann::json& settings) {
+  if (settings.is_object() && settings.contains("picture_cache_views") && settings["picture_cache_views"].is_number()) {
+    double views = settings["picture_cache_views"].get<double>();
+    if (views > 0) return views;
   }
-  return kDefaultPictureCacheMb << 20;
+  return kDefaultPictureCacheViews;
+}
+
+// `views` pictures covering the canvas as it is drawn in the window, 4 bytes a pixel.
+std::size_t cache_cap_for(double views, const Letterbox& box) {
+  return static_cast<std::size_t>(views * std::ceil(box.w) * std::ceil(box.h) * 4);
 }
 
 // The house ads show the game's own pages, in this order, for those the settings link.
@@ -156,8 +163,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   if ((IMG_Init(img) & (IMG_INIT_PNG | IMG_INIT_WEBP)) != (IMG_INIT_PNG | IMG_INIT_WEBP))
     warn(std::string("picture formats missing: ") + IMG_GetError());
   nlohmann::json settings = read_settings(o.content_dir);
-  std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_from_settings(settings));
-  p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn);
+  p->cache_views_ = cache_views_from_settings(settings);
+  p->cache_box_ = p->letterbox();
+  std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_for(p->cache_views_, p->cache_box_));
+  p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn, o.prefetching);
 
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
   p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir), warn);
@@ -455,11 +464,17 @@ void SdlPlatform::draw(const DrawList& list) {
 
 void SdlPlatform::submit(const DrawList& list) {
   std::uint64_t t0 = SDL_GetPerformanceCounter();
+  Letterbox box = letterbox();
+  if (!options_.picture_cache_bytes && (box.w != cache_box_.w || box.h != cache_box_.h)) {
+    cache_box_ = box;  // the window changed size: so do the pictures
+    pictures_->set_cap(cache_cap_for(cache_views_, box));
+  }
   pictures_->begin_frame();
   ads_overlay_.items.clear();
   if (ads_) ads_->present(ads_overlay_, screen());
   draw(list);
-  pictures_->prefetch(list.prefetch, letterbox().scale);
+  // The pictures named next are views and close-ups: each covers the canvas.
+  pictures_->prefetch(list.prefetch, box.w, box.h);
   SDL_RenderPresent(renderer_);
   last_draw_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_ = list;

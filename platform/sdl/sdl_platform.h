@@ -34,7 +34,8 @@ struct SdlOptions {
   bool software = false;                // the software renderer even when there is a GPU
   bool vsync = true;
   bool pace_frames = true;              // without vsync, hold frames to 60 per second
-  std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_mb"
+  std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_views" canvases
+  Prefetching prefetching = Prefetching::Worker;   // PerFrame where there are no threads
   bool echo_log = true;                 // log lines also to stderr
   bool open_links = true;               // false: links are only recorded
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
@@ -105,6 +106,8 @@ class SdlPlatform : public Platform, public Automation {
   SDL_Texture* white_ = nullptr;
   bool has_vsync_ = false;
   std::unique_ptr<PictureCache> pictures_;
+  double cache_views_ = 0;  // the cap in canvas-sized pictures
+  Letterbox cache_box_;     // the canvas in the window when the cap was set
   std::unique_ptr<TextRenderer> text_;
   std::unique_ptr<Audio> audio_;
   struct EngineTexture {

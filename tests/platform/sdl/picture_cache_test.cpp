@@ -1,5 +1,6 @@
 // The picture cache under a walk across many full-screen pictures: never over its cap,
-// the next picture decoded ahead, both PNG and WebP read.
+// what is on screen kept, the next pictures decoded ahead at the size they are drawn,
+// both PNG and WebP read.
 #include <SDL.h>
 
 #include <webp/encode.h>
@@ -88,6 +89,92 @@ TEST_F(SdlTest, WebpIsReadAndStandsInForAPngOfTheSameName) {
   ASSERT_TRUE(shot);
   EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {200, 40, 90}, 2)) << pixel_at(*shot, 270, 480);
   EXPECT_TRUE(p->recorder().all("log").empty());
+}
+
+// One full-screen picture at 540 x 960 output pixels, as the cache keeps it.
+constexpr std::size_t kScreenBytes = 540u * 960 * 4;
+
+TEST_F(SdlTest, WithMoreNeighboursThanFitTheViewOnScreenStaysAndNothingIsDecodedTwiceWhileIdle) {
+  constexpr int kNeighbours = 6;
+  for (int i = 0; i <= kNeighbours; ++i) write_picture(art() / name(i), 1080, 1920, static_cast<std::uint8_t>(i * 30), 90, 90);
+  std::vector<std::string> next;
+  for (int i = 1; i <= kNeighbours; ++i) next.push_back(name(i));
+  platform::sdl::SdlOptions o;
+  o.picture_cache_bytes = 3 * kScreenBytes + 1000;  // the view and two of its six neighbours
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  const auto& stats = p->pictures().stats();
+  for (int frame = 0; frame < 40; ++frame) {
+    p->submit(view(name(0), next));
+    p->pictures().drain();
+    ASSERT_TRUE(p->pictures().holds(name(0))) << "the picture on screen was evicted after frame " << frame;
+  }
+  EXPECT_EQ(stats.loads, 1) << "the view on screen was decoded again while it stayed";
+  EXPECT_EQ(stats.prefetched, 2) << "neighbours were decoded again while the view stayed";
+  // The most likely neighbours are the ones kept.
+  EXPECT_TRUE(p->pictures().holds(name(1)));
+  EXPECT_TRUE(p->pictures().holds(name(2)));
+  EXPECT_FALSE(p->pictures().holds(name(3)));
+  EXPECT_LE(stats.peak_bytes, p->pictures().cap_bytes());
+  for (const auto& [picture, times] : p->pictures().decode_counts()) EXPECT_EQ(times, 1) << picture;
+
+  // A tap to a neighbour draws it from what was decoded ahead.
+  p->submit(view(name(2), {name(0)}));
+  EXPECT_EQ(stats.loads, 1) << "the tap frame decoded the neighbour again";
+  EXPECT_TRUE(p->pictures().holds(name(0))) << "the view the last frame drew was evicted on the tap";
+}
+
+// Art at any size: a picture decoded ahead is kept at the size it will be drawn (the
+// canvas in the window), so the frame that shows it decodes nothing.
+TEST_F(SdlTest, PicturesDecodedAheadAreKeptAtTheSizeTheyAreDrawn) {
+  struct Case {
+    const char* what;
+    int art_w, art_h;
+    std::size_t kept_bytes;
+  } cases[] = {
+      {"art at twice the window", 1080, 1920, kScreenBytes},
+      {"art at the window's size", 540, 960, kScreenBytes},
+      {"art smaller than the window", 270, 480, 270u * 480 * 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string next = std::string("sizes/") + std::to_string(c.art_w) + ".png";
+    write_picture(art() / "sizes" / "here.png", c.art_w, c.art_h, 10, 10, 10);
+    write_picture(art() / next, c.art_w, c.art_h, 200, 100, 50);
+    auto p = open(540, 960);
+    ASSERT_TRUE(p);
+    p->submit(view("sizes/here.png", {next}));
+    p->pictures().drain();
+    p->submit(view("sizes/here.png", {next}));
+    ASSERT_TRUE(p->pictures().holds(next));
+    long loads = p->pictures().stats().loads;
+    p->submit(view(next));
+    EXPECT_EQ(p->pictures().stats().loads, loads) << "decoded again on the frame that shows it";
+    EXPECT_EQ(p->pictures().stats().bytes, c.kept_bytes * 2);
+    auto shot = p->capture_screen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {200, 100, 50}, 3)) << pixel_at(*shot, 270, 480);
+  }
+}
+
+// Without a worker thread (the browser) one neighbour is decoded per frame, in order.
+TEST_F(SdlTest, WithoutAWorkerOneNeighbourIsDecodedAheadPerFrame) {
+  for (int i = 0; i <= 3; ++i) write_picture(art() / name(i), 1080, 1920, 50, 50, static_cast<std::uint8_t>(i * 60));
+  platform::sdl::SdlOptions o;
+  o.prefetching = platform::sdl::Prefetching::PerFrame;
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  const auto& stats = p->pictures().stats();
+  std::vector<std::string> next = {name(1), name(2), name(3)};
+  p->submit(view(name(0), next));
+  EXPECT_EQ(stats.prefetched, 0);
+  for (int frame = 1; frame <= 3; ++frame) {
+    p->submit(view(name(0), next));
+    EXPECT_EQ(stats.prefetched, frame) << "after frame " << frame;
+    EXPECT_TRUE(p->pictures().holds(name(frame)));
+  }
+  p->submit(view(name(3)));
+  EXPECT_EQ(stats.loads, 1);
 }
 
 }  // namespace
