@@ -13,7 +13,7 @@ def managers():
          "children": [{"name": "Source_SE", "components": [{"type": "AudioSource"}]}],
          "components": [{"type": "veskAudioManager", "fields": {
              "Source_SE": "veskAudioManager/Source_SE",
-             "clip": ["audio/se%02d.wav" % n for n in range(SOUND_EFFECTS)]}}]},
+             "clip": ["audio/se%02d.ogg" % n for n in range(SOUND_EFFECTS)]}}]},
         {"name": "FadeManager", "components": [{"type": "FadeManager"}]},
     ]
 

@@ -22,7 +22,7 @@ const nlohmann::json kLinks = {{"twitter", "https://example.org/follow"},
 std::string ending_scene() {
   return scene({{{"name", "NetworkWindow"}, {"active", false}, {"size", {600, 300}}, {"image", nlohmann::json::object()}},
                 {{"name", "EndBGM"},
-                 {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", "audio/bgm.wav"}, {"loop", true}}}}}}},
+                 {"components", {{{"type", "AudioSource"}, {"fields", {{"clip", "audio/music_ending1.ogg"}, {"loop", true}}}}}}},
                 {{"name", "Ending"},
                  {"components",
                   {{{"type", "MoveEndVesk"}, {"fields", {{"NetworkWindow", "Canvas/NetworkWindow"}, {"EndBGM", "Canvas/EndBGM"}}}}}}},
@@ -63,7 +63,7 @@ TEST_F(Ending, MusicFollowsTheFlagFromTheRoom) {
     SCOPED_TRACE(off);
     start({{"links", kLinks}}, off);
     EXPECT_EQ(game->platform().music().playing, !off);
-    if (!off) EXPECT_EQ(game->platform().music().clip, "audio/bgm.wav");
+    if (!off) EXPECT_EQ(game->platform().music().clip, "audio/music_ending1.ogg");
   }
 }
 

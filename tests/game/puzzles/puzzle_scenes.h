@@ -11,7 +11,7 @@ namespace puzzle_tests {
 // The four managers every scene carries, with the 28 sound effects.
 inline nlohmann::json managers() {
   nlohmann::json clips = nlohmann::json::array();
-  for (int n = 0; n < 28; ++n) clips.push_back("audio/se" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".wav");
+  for (int n = 0; n < 28; ++n) clips.push_back("audio/se" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".ogg");
   return nlohmann::json::array({
       {{"name", "veskFlagManager"}, {"components", {{{"type", "veskFlagManager"}}}}},
       {{"name", "GdManager"}, {"components", {{{"type", "GdManager"}}}}},

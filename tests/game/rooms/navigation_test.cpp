@@ -143,7 +143,7 @@ TEST_F(Views, WaterSoundLoopsFromPlayUntilStopBesideTheMusic) {
   bool music = game_.platform().music().playing;
   ASSERT_TRUE(game_.call("MovesVesk.MizuPlay"));
   ASSERT_EQ(game_.platform().loops().size(), 1u);
-  EXPECT_EQ(game_.platform().loops().begin()->second, "audio/se20.wav");
+  EXPECT_EQ(game_.platform().loops().begin()->second, "audio/se20.ogg");
   ASSERT_TRUE(game_.call("MovesVesk.MizuPlay"));  // again: restarted, still one
   EXPECT_EQ(game_.platform().loops().size(), 1u);
   EXPECT_EQ(game_.platform().music().playing, music) << "the music is left alone";

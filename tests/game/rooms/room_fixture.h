@@ -13,7 +13,7 @@ namespace room_test {
 
 inline std::string fixture_scene() {
   std::string clips;
-  for (int n = 0; n < 28; ++n) clips += std::string(n ? "," : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".wav\"";
+  for (int n = 0; n < 28; ++n) clips += std::string(n ? "," : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".ogg\"";
   std::string frames, pictures, wakus, items, kesi, kesi_fields;
   for (int n = 1; n <= 10; ++n) {
     std::string s = std::to_string(n);
@@ -45,7 +45,7 @@ inline std::string fixture_scene() {
          {"type":"ItemIconVesk","fields":{"Icon1_1":"Canvas/Bar/Item1/Icon1_1","Icon5_1":"Canvas/Bar/Item5/Icon5_1",
                                           "Icon8_1":"Canvas/Bar/Item8/Icon8_1","Icon9_1":"Canvas/Bar/Item9/Icon9_1"}}]},
       {"name":"Props","children":[)" + kesi + R"(]},
-      {"name":"Room","children":[{"name":"MIZU1","components":[{"type":"AudioSource","fields":{"clip":"audio/se20.wav","loop":true,"ambient":true}}]}],
+      {"name":"Room","children":[{"name":"MIZU1","components":[{"type":"AudioSource","fields":{"clip":"audio/se20.ogg","loop":true,"ambient":true}}]}],
        "components":[
          {"type":"MovesVesk","fields":{"PanelRooms":"Canvas/PanelRooms","PanelItems":"Canvas/PanelItems",
                                        "MIZU1":"Canvas/Room/MIZU1")" + wakus + R"(}},

@@ -14,7 +14,7 @@ std::string music_scene(const char* marker) {
     {"name": "slider3", "size": [400, 40], "image": {},
      "slider": {"value": 1, "min": 0, "max": 1, "on_value_changed": [{"op": "BgmManagerVesk.click_slider", "object": "Canvas/Music"}]}},
     {"name": "Music", "children": [{"name": "Source_BGM", "components": [{"type": "AudioSource",
-        "fields": {"clip": "audio/bgm.wav", "loop": true, "volume": 0.6}}]}],
+        "fields": {"clip": "audio/music_room.ogg", "loop": true, "volume": 0.6}}]}],
      "components": [{"type": "BgmManagerVesk", "fields": {"BgmWindow": "Canvas/BgmWindow",
         "Source_BGM": "Canvas/Music/Source_BGM", "slider3": "Canvas/slider3"}}]}]})");
 }
@@ -48,7 +48,7 @@ TEST_F(Music, StartsAtCreationUnlessSwitchedOffAndTheSliderShowsTheScenesVolume)
     EXPECT_EQ(music().playing, !off);
     EXPECT_EQ(music().starts - starts, off ? 0 : 1);
     if (!off) {
-      EXPECT_EQ(music().clip, "audio/bgm.wav");
+      EXPECT_EQ(music().clip, "audio/music_room.ogg");
       EXPECT_FLOAT_EQ(music().volume, 0.6f);
     }
     EXPECT_FLOAT_EQ(slider(), 0.6f);

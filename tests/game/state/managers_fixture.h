@@ -7,7 +7,7 @@ namespace state_tests {
 
 inline std::string managers_json(const std::string& prefix = "") {
   std::string clips;
-  for (int n = 0; n < 28; ++n) clips += std::string(n ? ", " : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".wav\"";
+  for (int n = 0; n < 28; ++n) clips += std::string(n ? ", " : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".ogg\"";
   return R"({"name": ")" + prefix + R"(veskFlagManager", "components": [{"type": "veskFlagManager"}]},
     {"name": ")" + prefix + R"(GdManager", "components": [{"type": "GdManager"}]},
     {"name": ")" + prefix + R"(veskAudioManager", "children": [{"name": "Source_SE", "components": [{"type": "AudioSource"}]}],

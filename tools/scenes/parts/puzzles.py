@@ -106,7 +106,7 @@ def ending(n):
     objects.append(obj("NetworkWindow", active=False, size=[600, 300], pos=[0, 650],
                        image={"picture": "puzzles/network_window.png"}))
     objects.append(obj("EndController", children=[
-        obj("EndBGM", components=[{"type": "AudioSource", "fields": {"clip": "audio/bgm.wav", "loop": True}}])],
+        obj("EndBGM", components=[{"type": "AudioSource", "fields": {"clip": "audio/music_ending%d.ogg" % n, "loop": True}}])],
         components=[{"type": "MoveEndVesk", "fields": {"NetworkWindow": "Canvas/NetworkWindow",
                                                        "EndBGM": controller + "/EndBGM"}}]))
     return {"canvas": objects}

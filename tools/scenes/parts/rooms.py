@@ -278,6 +278,6 @@ def build(scene):
         fields["Waku%d" % n] = "Canvas/ItemBar/Slot%d/Waku%d" % (n, n)
     props = {"Kesi%d" % k: "Canvas/PanelRooms/View%03d/Kesi%d" % (view, k) for k, (view, _) in PROPS.items()}
     controller = obj("RoomController", children=[
-        obj("MIZU1", components=[{"type": "AudioSource", "fields": {"clip": "audio/se20.wav", "loop": True, "ambient": True}}])],
+        obj("MIZU1", components=[{"type": "AudioSource", "fields": {"clip": "audio/se20.ogg", "loop": True, "ambient": True}}])],
         components=[{"type": "MovesVesk", "fields": fields}, {"type": "ImageDelVesk", "fields": props}])
     return {"canvas": [strip, controller]}

@@ -117,9 +117,10 @@ def network_notice(name="NetworkWindow"):
                          text("OfflineText", "offline", 40, [30, 0], [780, 100], color=LIGHT)])
 
 
-def music_source(volume):
+def music_source(piece, volume):
+    """The scene's own music: `piece` names one of the loops made by tools/audio."""
     return obj("Source_BGM", components=[{"type": "AudioSource", "fields": {
-        "clip": "audio/bgm.wav", "loop": True, "volume": volume}}])
+        "clip": "audio/music_%s.ogg" % piece, "loop": True, "volume": volume}}])
 
 
 def splash():
@@ -152,7 +153,7 @@ def title():
                 components=[{"type": "load_icon"}]),
         ]),
         quit_window(c),
-        obj("TitleController", children=[music_source(0.7)], components=[
+        obj("TitleController", children=[music_source("title", 0.7)], components=[
             {"type": "MovesTitleVesk", "fields": {"NetworkWindow": "Canvas/NetworkWindow"}},
             {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
             {"type": "NowNetwork", "fields": {"interval": 0.5}},
@@ -228,7 +229,7 @@ def room():
         network_notice(),
         menu, sns, hints, music, titleback, howto, story,
         quit_window(c),
-        obj("ShellControllers", children=[music_source(0.8)], components=[
+        obj("ShellControllers", children=[music_source("room", 0.8)], components=[
             {"type": "MovesWindowVesk", "fields": {
                 "storywindow": "Canvas/storywindow", "seikou": "Canvas/Menuwindow/MenuwindowCard/seikou",
                 "Howto": "Canvas/Howto", "Menuwindow": "Canvas/Menuwindow", "NetworkWindow": "Canvas/NetworkWindow",
