@@ -15,7 +15,7 @@ for arg in "$@"; do
   esac
 done
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev libstb-dev libbdd-dev)
+packages=(g++ cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev libstb-dev)
 for list in scripts/apt-packages-*.txt; do
   [ -f "$list" ] || continue
   while read -r name; do

@@ -1,3 +1,4 @@
+// The search over every state by sets of flags: forward from a new game, backward from the endings.
 #include "tools/checker/flag_set_search.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ class ViewSets {
   std::unordered_map<Views, std::uint32_t> ids_;
 };
 
-struct Node {
+struct FlagSet {
   Bits flags{};
   Views views, mark;
   std::vector<PageSet> pages;
@@ -88,16 +89,12 @@ struct Step {
   long to = -1;
 };
 
-// The first state a branch was taken from at a slot, and the one with the most flags.
-struct Sample {
-  bool any = false;
-  State first, most;
-  int most_flags = -1;
-};
 
-class FlagSetSearch {
+}  // namespace
+
+class FlagSetSearch::Search {
  public:
-  explicit FlagSetSearch(RuleBook& book) : book_(book), moves_(book.explorer().moves()) {
+  explicit Search(RuleBook& book) : book_(book), moves_(book.moves()) {
     reach_.offered.assign(moves_.size(), 0);
     bar_steps_.assign(moves_.size(), {0, Step{}});
     reach_.effective.assign(moves_.size(), 0);
@@ -120,7 +117,8 @@ class FlagSetSearch {
       }
   }
 
-  Reach run(const State& home, size_t nearest_limit);
+  Reach run(const State& home);
+  bool dead(const State& st) const;
 
  private:
   std::uint32_t node_of(const Bits& flags);
@@ -153,27 +151,15 @@ class FlagSetSearch {
     if (f.empty()) f.resize(book_.moves_at(v).size());
     return f;
   }
-  void confirm();
   // Keeps the dead end with the fewest flags set, of `dead` under `page` and those before.
   void fewest_flags(const Bits& flags, int page, const Views& dead) {
-    if (reach_.dead_end && popcount(reach_.dead_end->flags) <= popcount(flags)) return;
+    if (reach_.fewest_flags_dead_end && popcount(reach_.fewest_flags_dead_end->flags) <= popcount(flags)) return;
     State st;
     st.flags = flags;
     st.view = static_cast<std::int16_t>(dead._Find_first());
     st.page = static_cast<std::int16_t>(page);
-    reach_.dead_end = st;
+    reach_.fewest_flags_dead_end = st;
   }
-  bool dead(const State& st) const {
-    const long n = find_node(st.flags);
-    if (n < 0) return false;
-    const Node& node = nodes_[static_cast<size_t>(n)];
-    const size_t v = static_cast<size_t>(st.view);
-    if (st.page < 0) return node.views.test(v) && !node.mark.test(v);
-    for (const auto& ps : node.pages)
-      if (ps.page == st.page) return sets_[ps.under].test(v) && !sets_[ps.mark].test(v);
-    return false;
-  }
-  void nearest_dead_end(const State& home, size_t limit);
   size_t index_in(int s, size_t mi) {
     const auto& ms = book_.moves_at(s);
     for (size_t k = 0; k < ms.size(); ++k)
@@ -186,11 +172,10 @@ class FlagSetSearch {
   std::vector<std::pair<size_t, Views>> bar_;
   Views ending_views_;
   std::array<Views, kPages> page_endings_{};
-  std::vector<Node> nodes_;
+  std::vector<FlagSet> nodes_;
   ViewSets sets_;
   std::unordered_map<Bits, std::uint32_t, FlagsHash> index_;
   std::deque<std::uint32_t> queue_;
-  std::vector<Sample> samples_;  // per (branch, slot)
   std::vector<std::pair<std::uint64_t, Step>> bar_steps_;  // per button: (visit, its step then)
   std::uint64_t visit_ = 0;
   int visit_flags_ = 0;  // the flags set in the set visited forward
@@ -199,7 +184,7 @@ class FlagSetSearch {
   Reach reach_;
 };
 
-std::uint32_t FlagSetSearch::node_of(const Bits& flags) {
+std::uint32_t FlagSetSearch::Search::node_of(const Bits& flags) {
   auto [it, fresh] = index_.try_emplace(flags, static_cast<std::uint32_t>(nodes_.size()));
   if (fresh) {
     nodes_.emplace_back();
@@ -208,8 +193,8 @@ std::uint32_t FlagSetSearch::node_of(const Bits& flags) {
   return it->second;
 }
 
-void FlagSetSearch::add(std::uint32_t to, int page, const Views& views) {
-  Node& m = nodes_[to];
+void FlagSetSearch::Search::add(std::uint32_t to, int page, const Views& views) {
+  FlagSet& m = nodes_[to];
   if (page < 0) {
     Views gained = views & ~m.views;
     if (gained.none()) return;
@@ -233,29 +218,21 @@ void FlagSetSearch::add(std::uint32_t to, int page, const Views& views) {
   }
 }
 
-void FlagSetSearch::note(size_t ri, int s, std::uint32_t n, int view) {
-  const size_t at = ri * kSlots + static_cast<size_t>(s);
-  if (samples_.size() <= at) samples_.resize((ri + 1) * kSlots);
-  Sample& sm = samples_[at];
-  const int count = visit_flags_;
-  if (sm.any && count <= sm.most_flags) return;
+void FlagSetSearch::Search::note(size_t ri, int s, std::uint32_t n, int view) {
   State st;
   st.flags = nodes_[n].flags;
   st.view = static_cast<std::int16_t>(view);
   st.page = static_cast<std::int16_t>(page_of(s));
-  if (!sm.any) sm.first = st;
-  sm.any = true;
-  sm.most = st;
-  sm.most_flags = count;
+  book_.note(ri, s, st, visit_flags_);
 }
 
-Step FlagSetSearch::step(std::uint32_t n, int s, size_t k, int view, bool make) {
+Step FlagSetSearch::Search::step(std::uint32_t n, int s, size_t k, int view, bool make) {
   const size_t mi = book_.moves_at(s)[k];
   const bool bar = book_.general(mi);
   if (bar && bar_steps_[mi].first == visit_) return bar_steps_[mi].second;
   Step st;
   st.rule = branch(n, s, k, view);
-  const Rule& r = book_.rule(st.rule);
+  const Branch& r = book_.at(st.rule);
   if (r.inside) {
     const Bits flags = r.flags_after(nodes_[n].flags);
     // Most taps only move about: no lookup for those.
@@ -266,12 +243,12 @@ Step FlagSetSearch::step(std::uint32_t n, int s, size_t k, int view, bool make) 
 }
 
 // A step taken at slot s from `from` (the views there, or under page `from_page`).
-void FlagSetSearch::take(std::uint32_t n, Step st, int s, int from_page, const Views& from) {
+void FlagSetSearch::Search::take(std::uint32_t n, Step st, int s, int from_page, const Views& from) {
   note(st.rule, s, n, static_cast<int>(from._Find_first()));
   if (st.to < 0) return;
-  const Rule& r = book_.rule(st.rule);
-  const int page = r.keep_page ? from_page : r.o.page;
-  const Views to = r.keep_view ? from : one(r.o.view);
+  const Branch& r = book_.at(st.rule);
+  const int page = r.keep_page ? from_page : r.page;
+  const Views to = r.keep_view ? from : one(r.view);
   const auto m = static_cast<std::uint32_t>(st.to);
   if (m != n || page != from_page || (!r.keep_view && from != to)) reach_.effective[r.move] = 1;
   add(m, page, to);
@@ -279,24 +256,24 @@ void FlagSetSearch::take(std::uint32_t n, Step st, int s, int from_page, const V
   if (m != n && (preds.empty() || preds.back() != n)) preds.push_back(n);
 }
 
-Fixed& FlagSetSearch::fixed(int v, size_t k, size_t ri) {
+Fixed& FlagSetSearch::Search::fixed(int v, size_t k, size_t ri) {
   Fixed& f = fixed_at(v)[k];
   if (f.to != -2) return f;
-  const Rule& r = book_.rule(ri);
+  const Branch& r = book_.at(ri);
   const Bits none{};
-  const bool blind = r.o.on == none && r.o.off == none && r.o.set == none && r.o.clear == none;
-  const int page = r.keep_page ? -1 : r.o.page;
+  const bool blind = r.on == none && r.off == none && r.set == none && r.clear == none;
+  const int page = r.keep_page ? -1 : r.page;
   f.to = -1;
   if (!blind || !r.inside || page >= 0) return f;
   // A run that read no flag took the only branch there is.
-  f.to = r.keep_view ? v : r.o.view;
+  f.to = r.keep_view ? v : r.view;
   f.rule = ri;
   fixed_into_[static_cast<size_t>(f.to)].set(static_cast<size_t>(v));
   if (f.to != v) reach_.effective[r.move] = 1;
   return f;
 }
 
-void FlagSetSearch::forward(std::uint32_t n) {
+void FlagSetSearch::Search::forward(std::uint32_t n) {
   ++visit_;
   visit_flags_ = popcount(nodes_[n].flags);
   while (nodes_[n].has_mark()) {
@@ -349,11 +326,11 @@ void FlagSetSearch::forward(std::uint32_t n) {
   }
 }
 
-Views FlagSetSearch::finishing(Step st, int from_page, const Views& views) {
+Views FlagSetSearch::Search::finishing(Step st, int from_page, const Views& views) {
   if (st.to < 0) return {};
-  const Rule& r = book_.rule(st.rule);
-  Node& to = nodes_[static_cast<size_t>(st.to)];
-  const int page = r.keep_page ? from_page : r.o.page;
+  const Branch& r = book_.at(st.rule);
+  FlagSet& to = nodes_[static_cast<size_t>(st.to)];
+  const int page = r.keep_page ? from_page : r.page;
   const Views* fin = &to.mark;
   if (page >= 0) {
     const PageSet* ps = to.page(page);
@@ -361,16 +338,16 @@ Views FlagSetSearch::finishing(Step st, int from_page, const Views& views) {
     fin = &sets_[ps->mark];
   }
   if (r.keep_view) return views & *fin;
-  return fin->test(static_cast<size_t>(r.o.view)) ? views : Views{};
+  return fin->test(static_cast<size_t>(r.view)) ? views : Views{};
 }
 
 // What of `n` can finish, from what its successors can: true when that grew.
-bool FlagSetSearch::backward(std::uint32_t n) {
+bool FlagSetSearch::Search::backward(std::uint32_t n) {
   ++visit_;
   bool grew = false;
   for (bool again = true; again;) {
     again = false;
-    Node& node = nodes_[n];
+    FlagSet& node = nodes_[n];
     Views open = node.views & ~node.mark;
     Views fin = open & ending_views_;
     each_view(open & ~fin, [&](int v) {
@@ -419,59 +396,18 @@ bool FlagSetSearch::backward(std::uint32_t n) {
   return grew;
 }
 
-// Tap by tap from a new game, through the branches the search learned, to the first
-// state it found dead.
-void FlagSetSearch::nearest_dead_end(const State& home, size_t limit) {
-  struct Seen {
-    State state;
-    size_t parent;
-    int move;
-  };
-  std::vector<Seen> seen{{home, 0, -1}};
-  std::unordered_set<State, StateHash> known{home};
-  for (size_t i = 0; i < seen.size() && i < limit; ++i) {
-    const State st = seen[i].state;
-    if (dead(st)) {
-      reach_.dead_end = st;
-      reach_.dead_end_nearest = true;
-      for (size_t j = i; j > 0; j = seen[j].parent) reach_.dead_end_path.push_back(seen[j].move);
-      std::reverse(reach_.dead_end_path.begin(), reach_.dead_end_path.end());
-      return;
-    }
-    const int s = slot(st.view, st.page);
-    const auto& ms = book_.moves_at(s);
-    for (size_t k = 0; k < ms.size(); ++k) {
-      if (moves_[ms[k]].ending || (st.page >= 0 && !book_.views_under(ms[k]).test(static_cast<size_t>(st.view))))
-        continue;
-      const Rule& r = book_.rule(book_.branch(s, k, st));
-      if (!r.inside) continue;
-      const State next = r.after(st);
-      if (known.insert(next).second) seen.push_back({next, i, static_cast<int>(ms[k])});
-    }
-  }
+bool FlagSetSearch::Search::dead(const State& st) const {
+  const long n = find_node(st.flags);
+  if (n < 0) return false;
+  const FlagSet& node = nodes_[static_cast<size_t>(n)];
+  const size_t v = static_cast<size_t>(st.view);
+  if (st.page < 0) return node.views.test(v) && !node.mark.test(v);
+  for (const auto& ps : node.pages)
+    if (ps.page == st.page) return sets_[ps.under].test(v) && !sets_[ps.mark].test(v);
+  return false;
 }
 
-// Every branch run again from the states it was sampled at, against what was learned.
-void FlagSetSearch::confirm() {
-  Explorer& ex = book_.explorer();
-  for (size_t at = 0; at < samples_.size(); ++at) {
-    const Sample& sm = samples_[at];
-    if (!sm.any) continue;
-    const Rule& r = book_.rule(at / kSlots);
-    for (const State* from : {&sm.first, &sm.most}) {
-      if (from == &sm.most && sm.most == sm.first) continue;
-      State want = r.after(*from);
-      State got = ex.step(*from, r.move);
-      ++reach_.checked;
-      if (got == want) continue;
-      if (++reach_.different <= 5)
-        reach_.problems.push_back("button " + moves_[r.move].button + " from " + describe(*from) + " gave " +
-                                  describe(got) + ", learned " + describe(want));
-    }
-  }
-}
-
-Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
+Reach FlagSetSearch::Search::run(const State& home) {
   const auto started = std::chrono::steady_clock::now();
   const bool trace = std::getenv("CHECKER_TRACE") != nullptr;
   add(node_of(home.flags), home.page, one(home.view));
@@ -489,7 +425,7 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
   reach_.forward_seconds = seconds(started);
   if (trace) {
     size_t pages = 0, preds = 0;
-    for (const Node& node : nodes_) {
+    for (const FlagSet& node : nodes_) {
       pages += node.pages.size();
       preds += node.preds.size();
     }
@@ -519,8 +455,8 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
   std::unordered_set<Bits, FlagsHash> flag_sets;
   Views views;
   std::array<Views, kPages> under{};
-  for (const Node& node : nodes_) {
-    flag_sets.insert({node.flags[0] & ~kSelectionBits, node.flags[1]});
+  for (const FlagSet& node : nodes_) {
+    flag_sets.insert(without_selection(node.flags));
     reach_.states += static_cast<double>(node.views.count());
     views |= node.views;
     if (Views dead = node.views & ~node.mark; dead.any()) {
@@ -536,20 +472,16 @@ Reach FlagSetSearch::run(const State& home, size_t nearest_limit) {
       }
     }
   }
-  reach_.nodes = nodes_.size();
+  reach_.flag_sets_selected = nodes_.size();
   reach_.flag_sets = static_cast<double>(flag_sets.size());
   reach_.positions = views.count();
   for (const auto& u : under) reach_.positions += u.count();
-  if (reach_.dead_ends > 0) nearest_dead_end(home, nearest_limit);
-  confirm();
   return reach_;
 }
 
-}  // namespace
-
-Reach explore_flag_sets(RuleBook& book, const State& home, size_t nearest_limit) {
-  FlagSetSearch search(book);
-  return search.run(home, nearest_limit);
-}
+FlagSetSearch::FlagSetSearch(RuleBook& book) : search_(std::make_unique<Search>(book)) {}
+FlagSetSearch::~FlagSetSearch() = default;
+Reach FlagSetSearch::run(const State& home) { return search_->run(home); }
+bool FlagSetSearch::dead(const State& st) const { return search_->dead(st); }
 
 }  // namespace checker
