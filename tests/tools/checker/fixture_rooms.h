@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/game/puzzles/puzzle_scenes.h"
+#include "tests/support/test_game.h"
+#include "tools/checker/room.h"
 
 namespace checker_tests {
 
@@ -205,5 +207,17 @@ inline std::vector<FixtureRoom> fixture_rooms() {
        no_settings, 1, 1, {0, 0, 0, 0}, 1, 0},
   };
 }
+
+// A fixture room written out as content and loaded; `error` says why it would not load.
+struct LoadedRoom {
+  testing_support::FixtureContent content;
+  checker::Room room;
+  std::string error;
+  explicit LoadedRoom(const FixtureRoom& c) {
+    content.scene("veskroom1", c.scene);
+    content.settings(c.settings.dump());
+    error = room.load(content.path());
+  }
+};
 
 }  // namespace checker_tests

@@ -15,11 +15,9 @@ using testing_support::FixtureContent;
 TEST(TapSearch, ToExhaustionAgreesWithTheSearchOverSetsOfFlags) {
   for (const FixtureRoom& c : fixture_rooms()) {
     SCOPED_TRACE(c.name);
-    FixtureContent content;
-    content.scene("veskroom1", c.scene);
-    content.settings(c.settings.dump());
-    checker::Room room;
-    ASSERT_EQ(room.load(content.path()), "");
+    LoadedRoom loaded(c);
+    ASSERT_EQ(loaded.error, "");
+    checker::Room& room = loaded.room;
     checker::RuleBook book(room);
     checker::FlagSetSearch every(book);
     const checker::Reach reach = every.run(room.new_game());

@@ -23,11 +23,9 @@ std::string printed(const checker::Verdict& v, const checker::Room& room) {
 TEST(Verdict, FindsTheEndingsAndDeadEndsOfEachRoom) {
   for (const FixtureRoom& c : fixture_rooms()) {
     SCOPED_TRACE(c.name);
-    FixtureContent content;
-    content.scene("veskroom1", c.scene);
-    content.settings(c.settings.dump());
-    checker::Room room;
-    ASSERT_EQ(room.load(content.path()), "");
+    LoadedRoom loaded(c);
+    ASSERT_EQ(loaded.error, "");
+    checker::Room& room = loaded.room;
     const auto v = checker::check(room);
     ASSERT_TRUE(v.complete);
     EXPECT_EQ(v.states, c.states);
