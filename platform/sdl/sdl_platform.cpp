@@ -169,7 +169,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn, o.prefetching);
 
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
-  p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir), warn);
+  p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir, p->system_language()), warn);
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
 
   HouseAdOptions house = o.house_ads;

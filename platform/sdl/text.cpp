@@ -17,9 +17,16 @@ constexpr int kMaxPxSize = 600;
 bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Scripts written without spaces: a line may break before or after any of their letters.
+// Korean is written with spaces between words, so Hangul (syllables and jamo) breaks at
+// spaces only, as Latin does.
+bool is_hangul(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF);
+}
 bool breaks_anywhere(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+  if (is_hangul(c)) return false;
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
 }
 
 // Punctuation that never starts a line.
@@ -30,8 +37,16 @@ bool no_line_start(char32_t c) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> default_font_files(const std::filesystem::path& content_dir) {
-  std::vector<std::filesystem::path> out;
+int cjk_face_index(const std::string& language) {
+  // Face order of the Noto CJK collections, on Debian and on Android alike.
+  if (language.rfind("ko", 0) == 0) return 1;
+  if (language == "zh-Hans") return 2;
+  if (language == "zh-Hant") return 3;
+  return 0;
+}
+
+std::vector<FontFace> default_font_files(const std::filesystem::path& content_dir, const std::string& language) {
+  std::vector<FontFace> out;
   std::error_code ec;
   std::vector<std::filesystem::path> own;
   for (const auto& e : std::filesystem::directory_iterator(content_dir / "fonts", ec)) {
@@ -39,13 +54,17 @@ std::vector<std::filesystem::path> default_font_files(const std::filesystem::pat
     if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") own.push_back(e.path());
   }
   std::sort(own.begin(), own.end());
-  out = own;
-  for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                        "/system/fonts/Roboto-Regular.ttf", "/system/fonts/NotoSansCJK-Regular.ttc",
-                        "/system/fonts/DroidSansFallback.ttf"})
-    if (std::filesystem::is_regular_file(f, ec)) out.emplace_back(f);
+  for (auto& f : own) out.push_back({f, 0});
+  int cjk = cjk_face_index(language);
+  const std::pair<const char*, int> system[] = {
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0},
+      {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", cjk},
+      {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", 0},
+      {"/system/fonts/Roboto-Regular.ttf", 0},
+      {"/system/fonts/NotoSansCJK-Regular.ttc", cjk},
+      {"/system/fonts/DroidSansFallback.ttf", 0}};
+  for (const auto& [f, index] : system)
+    if (std::filesystem::is_regular_file(f, ec)) out.push_back({f, index});
   return out;
 }
 
@@ -73,14 +92,14 @@ std::u32string decode_utf8(const std::string& s) {
   return out;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> font_files, LogFn log)
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> font_files, LogFn log)
     : renderer_(renderer), log_(std::move(log)) {
   for (const auto& f : font_files) {
-    if (TTF_Font* probe = TTF_OpenFont(f.c_str(), 16)) {
+    if (TTF_Font* probe = TTF_OpenFontIndex(f.file.c_str(), 16, f.index)) {
       TTF_CloseFont(probe);
       fonts_.push_back(f);
     } else if (log_) {
-      log_("font " + f.string() + ": " + TTF_GetError() + "; skipped");
+      log_("font " + f.file.string() + " face " + std::to_string(f.index) + ": " + TTF_GetError() + "; skipped");
     }
   }
   if (fonts_.empty() && log_) log_("no font could be opened: labels are not drawn");
@@ -98,14 +117,20 @@ TTF_Font* TextRenderer::font(int index, int px_size) {
     for (auto& [k, f] : open_) TTF_CloseFont(f);
     open_.clear();
   }
-  TTF_Font* f = TTF_OpenFont(fonts_[static_cast<size_t>(index)].c_str(), px_size);
+  const FontFace& face = fonts_[static_cast<size_t>(index)];
+  TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px_size, face.index);
   if (f) open_[key] = f;
   return f;
 }
 
+bool TextRenderer::provides(char32_t cp) {
+  font_for(cp);
+  return coverage_[cp] >= 0;
+}
+
 int TextRenderer::font_for(char32_t cp) {
-  if (auto it = coverage_.find(cp); it != coverage_.end()) return it->second;
-  int found = 0;
+  if (auto it = coverage_.find(cp); it != coverage_.end()) return std::max(it->second, 0);
+  int found = -1;
   for (size_t i = 0; i < fonts_.size(); ++i) {
     TTF_Font* f = font(static_cast<int>(i), 16);
     if (f && TTF_GlyphIsProvided32(f, cp)) {
@@ -114,13 +139,16 @@ int TextRenderer::font_for(char32_t cp) {
     }
   }
   coverage_[cp] = found;
-  return found;
+  return std::max(found, 0);
 }
 
-LaidText TextRenderer::lay_out(const std::u32string& text, int px, int wrap, HAlign align) {
-  LaidText laid;
+TextRenderer::Breaks TextRenderer::break_lines(const std::u32string& text, int px, int wrap) {
+  Breaks out;
   size_t n = text.size();
-  std::vector<int> font_of(n, -1), adv(n, 0);
+  std::vector<int>& font_of = out.font_of;
+  std::vector<int>& adv = out.adv;
+  font_of.assign(n, -1);
+  adv.assign(n, 0);
   int ascent = 0, line_h = 0;
   std::vector<bool> used(fonts_.size(), false);
   for (size_t i = 0; i < n; ++i) {
@@ -140,19 +168,17 @@ LaidText TextRenderer::lay_out(const std::u32string& text, int px, int wrap, HAl
         ascent = std::max(ascent, TTF_FontAscent(f));
         line_h = std::max({line_h, TTF_FontLineSkip(f), TTF_FontHeight(f)});
       }
-  if (line_h <= 0) return laid;
+  out.ascent = ascent;
+  out.line_h = line_h;
+  if (line_h <= 0) return out;
 
-  struct Line {
-    size_t begin, end;
-    int width;
-  };
   auto width_of = [&](size_t b, size_t e) {
     while (e > b && is_space(text[e - 1])) --e;  // trailing spaces take no room
     int w = 0;
     for (size_t i = b; i < e; ++i) w += adv[i];
     return w;
   };
-  std::vector<Line> lines;
+  std::vector<Line>& lines = out.lines;
   size_t start = 0, last_break = 0;
   int x = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -168,6 +194,8 @@ LaidText TextRenderer::lay_out(const std::u32string& text, int px, int wrap, HAl
     if (wrap > 0 && x + adv[i] > wrap && i > start && !is_space(c)) {
       size_t cut = last_break > start ? last_break : i;
       if (cut == i && no_line_start(c) && i - 1 > start) cut = i - 1;
+      // No place to break before this letter: the word alone is wider than the line.
+      if (last_break <= start) ++out.words_broken;
       lines.push_back({start, cut, width_of(start, cut)});
       start = cut;
       last_break = start;
@@ -178,9 +206,37 @@ LaidText TextRenderer::lay_out(const std::u32string& text, int px, int wrap, HAl
     if (is_space(c) || breaks_anywhere(c)) last_break = i + 1;
   }
   lines.push_back({start, n, width_of(start, n)});
+  out.width = 1;
+  for (const auto& l : lines) out.width = std::max(out.width, l.width);
+  return out;
+}
 
-  int w = 1;
-  for (const auto& l : lines) w = std::max(w, l.width);
+TextMetrics TextRenderer::measure(const std::string& utf8, int px_size, int wrap_width) {
+  TextMetrics m;
+  if (fonts_.empty() || utf8.empty() || px_size < 1) return m;
+  std::u32string text = decode_utf8(utf8);
+  for (char32_t c : text)
+    if (c != U'\n' && !is_space(c) && !provides(c) && m.missing.find(c) == std::u32string::npos) m.missing += c;
+  Breaks b = break_lines(text, std::min(px_size, kMaxPxSize), wrap_width);
+  m.width = b.width;
+  m.lines = static_cast<int>(b.lines.size());
+  m.height = m.lines * b.line_h;
+  m.words_broken = b.words_broken;
+  for (const auto& l : b.lines) m.line_starts.push_back(static_cast<int>(l.begin));
+  return m;
+}
+
+LaidText TextRenderer::lay_out(const std::u32string& text, int px, int wrap, HAlign align) {
+  LaidText laid;
+  size_t n = text.size();
+  Breaks b = break_lines(text, px, wrap);
+  if (b.line_h <= 0) return laid;
+  const std::vector<int>& font_of = b.font_of;
+  const std::vector<int>& adv = b.adv;
+  const std::vector<Line>& lines = b.lines;
+  int ascent = b.ascent, line_h = b.line_h;
+
+  int w = b.width;
   int h = static_cast<int>(lines.size()) * line_h;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return laid;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -18,11 +19,30 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
-// Where fonts are looked for: the content's fonts/ folder first, then the system's.
-std::vector<std::filesystem::path> default_font_files(const std::filesystem::path& content_dir);
+// One face of a font file (a collection such as Noto CJK holds one face per language).
+struct FontFace {
+  std::filesystem::path file;
+  int index = 0;
+};
+
+// The face of the Noto CJK collection that writes `language` ("ja", "ko", "zh-Hant",
+// "zh-Hans", ...) in its own letter forms; Japanese for every other language.
+int cjk_face_index(const std::string& language);
+
+// Where fonts are looked for: the content's fonts/ folder first, then the system's; the
+// CJK collection opened at the face of `language`.
+std::vector<FontFace> default_font_files(const std::filesystem::path& content_dir, const std::string& language = "en");
 
 // UTF-8 to code points; bytes that are not UTF-8 become U+FFFD.
 std::u32string decode_utf8(const std::string& text);
+
+// How a text falls into lines, before anything is drawn.
+struct TextMetrics {
+  int width = 0, height = 0, lines = 0;
+  std::u32string missing;    // letters that no font of the chain draws
+  int words_broken = 0;      // lines cut inside a word because the word alone is wider
+  std::vector<int> line_starts;  // the first letter of each line, counted in code points
+};
 
 struct LaidText {
   SDL_Texture* texture = nullptr;
@@ -35,7 +55,7 @@ class TextRenderer {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  TextRenderer(SDL_Renderer* renderer, std::vector<std::filesystem::path> font_files, LogFn log);
+  TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> font_files, LogFn log);
   ~TextRenderer();
   TextRenderer(const TextRenderer&) = delete;
   TextRenderer& operator=(const TextRenderer&) = delete;
@@ -44,8 +64,11 @@ class TextRenderer {
   // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
   // lines aligned within the texture. Null when nothing can be drawn.
   const LaidText* get(const std::string& text, int px_size, int wrap_width, HAlign align);
+  // The size the text takes as `get` would lay it out; draws nothing (no renderer needed).
+  TextMetrics measure(const std::string& text, int px_size, int wrap_width);
   // Index in the chain of the font that draws `cp` (the first font when none has it).
   int font_for(char32_t cp);
+  bool provides(char32_t cp);
   // Drops texts not used for a while, and the oldest when over the byte cap.
   void end_frame();
 
@@ -59,13 +82,23 @@ class TextRenderer {
     long last_used = 0;
   };
   TTF_Font* font(int index, int px_size);
+  struct Line {
+    size_t begin, end;
+    int width;
+  };
+  struct Breaks {
+    std::vector<int> font_of, adv;
+    std::vector<Line> lines;
+    int ascent = 0, line_h = 0, width = 0, words_broken = 0;
+  };
+  Breaks break_lines(const std::u32string& text, int px_size, int wrap_width);
   LaidText lay_out(const std::u32string& text, int px_size, int wrap_width, HAlign align);
 
   SDL_Renderer* renderer_;
-  std::vector<std::filesystem::path> fonts_;  // the chain, files that opened
+  std::vector<FontFace> fonts_;  // the chain, faces that opened
   LogFn log_;
   std::map<std::pair<int, int>, TTF_Font*> open_;
-  std::unordered_map<char32_t, int> coverage_;
+  std::unordered_map<char32_t, int> coverage_;  // -1: no font of the chain has it
   std::unordered_map<std::string, Cached> cache_;
   std::size_t bytes_ = 0;
   long frame_ = 0;

@@ -71,10 +71,13 @@ def symbol_buttons():
         d.text((48, 50), str(n), fill=(255, 255, 255), font=font(60), anchor="mm")
         save(img, "puzzles/digit_%d.png" % n)
     for n, colour in enumerate([(60, 60, 60), (250, 220, 90)]):
+        # A switch shows its state by its lever, not by a word: down and dark, or up and lit.
         img = Image.new("RGB", (96, 96), colour)
         d = ImageDraw.Draw(img)
         d.rectangle([2, 2, 93, 93], outline=(20, 20, 20), width=3)
-        d.text((48, 50), "ON" if n else "off", fill=(20, 20, 20) if n else (200, 200, 200), font=font(30), anchor="mm")
+        d.rectangle([40, 18, 56, 78], fill=(30, 30, 30))
+        knob = 30 if n else 66
+        d.ellipse([30, knob - 12, 66, knob + 12], fill=(250, 250, 250) if n else (140, 140, 140), outline=(20, 20, 20))
         save(img, "puzzles/switch_%d.png" % n)
     for n, kind in enumerate(SHAPES):
         img = Image.new("RGB", (96, 96), (235, 230, 220))
@@ -121,7 +124,7 @@ def endings():
         # player's language.
         picture("puzzles/ending%d_bg.png" % n, (270, 480), colours[n - 1])
     picture("puzzles/ending_button.png", (200, 60), (240, 240, 240), "", "", border=(60, 60, 60))
-    picture("puzzles/network_window.png", (300, 150), (50, 50, 50), "Offline", "no connection", border=(230, 80, 80))
+    picture("puzzles/network_window.png", (300, 150), (50, 50, 50), border=(230, 80, 80))
 
 
 def write_settings():

@@ -1,6 +1,39 @@
-"""Pieces every scene shares: the four process-wide managers, and small object helpers."""
+"""Pieces every scene shares: the four process-wide managers, the player's texts, and
+small object helpers."""
+import json
+import os
 
 SOUND_EFFECTS = 28
+
+# Every text a player reads, in English, Japanese, Korean and Traditional Chinese: one
+# file, content/texts.json, that the scenes take their labels from.
+TEXTS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "texts.json")
+with open(TEXTS_FILE, encoding="utf-8") as _f:
+    TEXTS = json.load(_f)
+LANGUAGES = ("en", "ja", "ko", "zh-Hant")
+
+
+def english(key):
+    return TEXTS[key]["en"]
+
+
+def localizer(key, size=0):
+    """The TextLocalizer of a label carrying TEXTS[key]; a language's size from the entry's
+    "sizes" (when the text needs a smaller one there) or `size` (0 keeps the label's)."""
+    entry = TEXTS[key]
+    sizes = entry.get("sizes", {})
+    return {"type": "TextLocalizer", "fields": {
+        "JapaneseText": entry["ja"], "JapaneseFontSize": sizes.get("ja", size),
+        "koreanText": entry["ko"], "koreanFontSize": sizes.get("ko", size),
+        "ChineseText": entry["zh-Hant"], "ChineseFontSize": sizes.get("zh-Hant", size)}}
+
+
+def label(key, size, color=None, align="center", valign="middle"):
+    """A label widget with the English text of TEXTS[key]."""
+    out = {"text": english(key), "size": size, "align": align, "valign": valign}
+    if color is not None:
+        out["color"] = list(color)
+    return out
 
 
 def managers():

@@ -1,7 +1,7 @@
 """Ad placements of the title, the room and the ending scenes. The banners and full-screen
 ads are drawn by the platform's ad layer; the scene holds the placements, the cover shown
 while a returning interstitial comes up, and the buttons of the ending."""
-from common import bind, obj
+from common import bind, label, localizer, obj
 
 INK = [0.1, 0.1, 0.15, 1]
 
@@ -23,10 +23,9 @@ def placement(kind):
     return obj(kind, components=[row])
 
 
-def ad_button(name, caption, op, target, pos):
+def ad_button(name, key, op, target, pos):
     return obj(name, size=[560, 110], pos=pos, image={"tint": [0.95, 0.78, 0.2, 1]}, button=[bind(op, target)],
-               children=[obj("Text", stretch=True, label={"text": caption, "size": 44, "color": INK,
-                                                           "align": "center", "valign": "middle"})])
+               children=[obj("Text", stretch=True, label=label(key, 44, INK), components=[localizer(key)])])
 
 
 def build(scene):
@@ -35,11 +34,13 @@ def build(scene):
         return {}
     canvas = [placement(k) for k in kinds]
     if "AdEndScreen" in kinds:
-        canvas.append(ad_button("AdTitleButton", "Back to the title", "AdEndScreen.AdTitle", "Canvas/AdEndScreen",
+        canvas.append(ad_button("AdTitleButton", "totitle", "AdEndScreen.AdTitle", "Canvas/AdEndScreen",
                                 [0, -620]))
     if "AdMovie" in kinds:
-        canvas.append(ad_button("MovieButton", "Watch a video ad", "AdMovie.MoviePlay", "Canvas/AdMovie", [0, -750]))
+        canvas.append(ad_button("MovieButton", "watch_video", "AdMovie.MoviePlay", "Canvas/AdMovie", [0, -750]))
     if "AdBG" in kinds:
         # Over everything, and blocking taps, from the return until the ad is closed.
-        canvas.append(obj("Load1", active=False, stretch=True, image={"picture": "ads/load_cover.png"}))
+        canvas.append(obj("Load1", active=False, stretch=True, image={"picture": "ads/load_cover.png"}, children=[
+            obj("Text", size=[900, 140], label=label("ad_loading", 52, [1, 1, 1, 1]),
+                components=[localizer("ad_loading")])]))
     return {"canvas": canvas}

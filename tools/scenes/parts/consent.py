@@ -1,6 +1,7 @@
 """The consent scene "gdpr": the country picker, the consent dialog, the quit
-confirmation and the hand-over notice."""
-from common import bind, obj
+confirmation and the hand-over notice. Every text comes from content/texts.json; the
+pictures behind them carry no words."""
+from common import bind, label, localizer, obj
 
 WHITE = [1, 1, 1, 1]
 INK = [0.1, 0.1, 0.15, 1]
@@ -9,12 +10,23 @@ SYSTEM = "Canvas/gdprSystem"
 
 
 def text(s, size=48, color=WHITE, align="center"):
+    """A label whose text the code sets (a country's name)."""
     return {"text": s, "size": size, "color": color, "align": align, "valign": "middle"}
 
 
-def button(name, caption, op, pos, size=(600, 130), tint=(0.95, 0.78, 0.2, 1)):
+def words(name, key, size, pos=None, box=None, color=WHITE, stretch=False):
+    """A label of the player's language."""
+    extra = {"stretch": True} if stretch else {}
+    return obj(name, size=box, pos=pos, label=label(key, size, color), components=[localizer(key)], **extra)
+
+
+def caption(key, size):
+    return words("Text", key, size, color=INK, stretch=True)
+
+
+def button(name, key, op, pos, size=(600, 130), tint=(0.95, 0.78, 0.2, 1), target=SYSTEM):
     return obj(name, size=size, pos=pos, image={"tint": list(tint)},
-               button=[bind(op, SYSTEM)], children=[obj("Text", stretch=True, label=text(caption, 48, INK))])
+               button=[bind(op, target)], children=[caption(key, 48)])
 
 
 def picker():
@@ -26,7 +38,7 @@ def picker():
                    obj("KUNI", size=[560, 100], pos=[10, 0], label=text("", 46, INK, "left"),
                        components=[{"type": "DropdownCaption", "fields": {
                            "dropdown": "Canvas/CountryList", "picture": "Canvas/CountryList/CaptionFlag"}}]),
-                   obj("Arrow", size=[80, 100], pos=[380, 0], label=text("v", 54, INK)),
+                   obj("Arrow", size=[80, 100], pos=[380, 0], label=text("\u25bc", 44, INK)),
                ])
 
 
@@ -40,13 +52,13 @@ def pick_list():
     paging = [
         obj("PageUp", size=[260, 110], pos=[-300, -680], image={"tint": [0.8, 0.85, 0.95, 1]},
             button=[bind("DropdownPopup.PageUp", "Canvas/CountryPicker")],
-            children=[obj("Text", stretch=True, label=text("Up", 44, INK))]),
+            children=[caption("up", 44)]),
         obj("PageDown", size=[260, 110], pos=[0, -680], image={"tint": [0.8, 0.85, 0.95, 1]},
             button=[bind("DropdownPopup.PageDown", "Canvas/CountryPicker")],
-            children=[obj("Text", stretch=True, label=text("Down", 44, INK))]),
+            children=[caption("down", 44)]),
         obj("Close", size=[260, 110], pos=[300, -680], image={"tint": [0.95, 0.7, 0.7, 1]},
             button=[bind("DropdownPopup.Close", "Canvas/CountryPicker")],
-            children=[obj("Text", stretch=True, label=text("Close", 44, INK))]),
+            children=[caption("close", 44)]),
     ]
     return obj("CountryPicker", stretch=True,
                components=[{"type": "DropdownPopup", "fields": {
@@ -57,25 +69,25 @@ def pick_list():
 def consent_dialog():
     return obj("GDAD", active=False, stretch=True, image={"tint": [0, 0, 0, 0.7]}, children=[
         obj("Card", size=[900, 1000], pos=[0, 60], image={"picture": "ads/consent_dialog.png"}),
-        obj("Text", size=[800, 420], pos=[0, 140], label=text(
-            "This game is free thanks to ads.\nMay we show you ads that are\nnot based on your interests?", 44)),
-        button("YesButton", "Accept", "gdprSystem.YesButton", [0, -200]),
-        button("NoButton", "Decline", "gdprSystem.NoButton", [0, -360], tint=(0.8, 0.8, 0.85, 1)),
+        words("Title", "ads_title", 60, [0, 440], [800, 120]),
+        words("Text", "consent_text", 44, [0, 140], [780, 420]),
+        button("YesButton", "accept", "gdprSystem.YesButton", [0, -200]),
+        button("NoButton", "decline", "gdprSystem.NoButton", [0, -360], tint=(0.8, 0.8, 0.85, 1)),
     ])
 
 
 def quit_dialog():
     return obj("APPEND", active=False, stretch=True, image={"tint": [0, 0, 0, 0.6]}, children=[
         obj("Card", size=[900, 640], pos=[0, 0], image={"picture": "ads/quit_dialog.png"}),
-        obj("Text", size=[800, 200], pos=[0, 90], label=text("Without ads the game cannot run.\nQuit the game?", 44)),
-        button("AppYes", "Quit", "gdprSystem.AppYes", [-220, -160], size=(380, 130)),
-        button("AppNo", "Back", "gdprSystem.AppNo", [220, -160], size=(380, 130), tint=(0.8, 0.8, 0.85, 1)),
+        words("Text", "consent_quit", 44, [0, 90], [800, 240]),
+        button("AppYes", "quit_button", "gdprSystem.AppYes", [-220, -160], size=(380, 130)),
+        button("AppNo", "back", "gdprSystem.AppNo", [220, -160], size=(380, 130), tint=(0.8, 0.8, 0.85, 1)),
     ])
 
 
 def handover():
     return obj("TANK", active=False, stretch=True, image={"picture": "ads/handover.png"},
-               children=[obj("Text", size=[900, 200], pos=[0, -200], label=text("Thank you. The game starts.", 50))])
+               children=[words("Text", "thanks", 50, [0, -200], [900, 200])])
 
 
 def build(scene):
@@ -86,12 +98,12 @@ def build(scene):
         # Before the picker: the list is filled before its caption first reads it.
         obj("Example", components=[{"type": "Example", "fields": {
             "Flag": "Canvas/Flag", "CountryName": "Canvas/CountryName", "CountryList": "Canvas/CountryList"}}]),
-        obj("Heading", size=[960, 140], pos=[0, 600], label=text("Please choose your country", 56)),
+        words("Heading", "consent_heading", 56, [0, 600], [960, 140]),
         obj("Flag", size=[300, 200], pos=[0, 420], image={"raycast": False}),
         obj("CountryName", size=[960, 100], pos=[0, 260], label=text("", 50)),
         picker(),
-        button("SelectButton", "OK", "gdprSystem.Selectbutton", [0, -120]),
-        button("PrivacyPolicy", "Privacy policy", "gdprSystem.PrivacyPolicyPUSH", [0, -620], size=(520, 100),
+        button("SelectButton", "ok", "gdprSystem.Selectbutton", [0, -120]),
+        button("PrivacyPolicy", "privacy", "gdprSystem.PrivacyPolicyPUSH", [0, -620], size=(520, 100),
                tint=(0.75, 0.8, 0.9, 1)),
         obj("gdprSystem", components=[{"type": "gdprSystem", "fields": {
             "KUNI": "Canvas/CountryList/KUNI", "TANK": "Canvas/TANK", "APPEND": "Canvas/APPEND",

@@ -12,7 +12,7 @@ with item 5 inside are rings of their own, entered only through the flags (OpenI
 Item6use1vesk, Idou01vesk, Item5use1vesk). Next calls the viewer's page operation and
 Prev the room controller's identical one, so both families are on the page.
 """
-from common import bind, obj
+from common import bind, label, localizer, obj
 
 STEP = 2500
 PAGE_W, PAGE_H = 1080, 1560
@@ -121,8 +121,7 @@ def build(scene):
     closeup = obj("CloseUp", size=[PAGE_W, PAGE_H], pos=[0, CLOSEUP_Y], children=[strip],
                   components=[{"type": "MoveAboutItemsVesk", "fields": {"PanelItems": VIEWER + "/PanelItems"}}])
     open_item = obj("OpenItem", size=list(OPEN_RECT[2:]), pos=list(OPEN_RECT[:2]), image={"tint": [0.3, 0.5, 0.8, 1]},
-                    label={"text": "Look at the selected item", "size": 30, "align": "center", "valign": "middle",
-                           "color": [1, 1, 1, 1]},
+                    label=label("look", 30, [1, 1, 1, 1]), components=[localizer("look")],
                     button=[bind("MoveAboutItemsVesk.OpenItem%d" % n, VIEWER) for n in range(1, 11)])
     waku = {"Waku%d" % n: BAR + "/Slot%d/Waku%d" % (n, n) for n in range(1, 11)}
     waku["PanelItems"] = VIEWER + "/PanelItems"

@@ -9,7 +9,7 @@ Canvas/Sequences. Which view shows what comes from the rooms part.
 In "veskending1".."veskending3": the ending's picture, the controller MoveEndVesk with its
 no-connection window and its music, and four buttons (follow, review, games, title).
 """
-from common import bind, obj
+from common import bind, label, localizer, obj
 
 try:
     from parts.rooms import LOCK_VIEWS, SEQUENCE_VIEWS
@@ -52,7 +52,7 @@ def lock_panel(index, lock):
                             image={"picture": "puzzles/%s_0.png" % prefix},
                             button=[bind("%s.PushBotton%d" % (lock, i), path)]))
     children.append(obj("Answer", size=[240, 96], pos=[0, -140], image={"picture": "puzzles/answer_button.png"},
-                        label={"text": "Open", "size": 44, "align": "center", "valign": "middle"},
+                        label=label("open", 44), components=[localizer("open")],
                         button=[bind(lock + ".AnswerButton", path)]))
     fields = {"PanelRooms": "Canvas/PanelRooms",
               "boxButton": ["%s/B%d" % (path, i) for i in range(1, positions + 1)],
@@ -93,18 +93,19 @@ def room():
 
 def ending(n):
     controller = "Canvas/EndController"
-    buttons = [("EndFollow", "Follow us", "OnFollow"), ("EndReview", "Review", "OnReview"),
-               ("EndGames", "Our games", "GamesApp"), ("EndTitle", "Title", "OnTitle")]
+    buttons = [("EndFollow", "follow", "OnFollow"), ("EndReview", "review", "OnReview"),
+               ("EndGames", "moregames", "GamesApp"), ("EndTitle", "title", "OnTitle")]
     objects = [obj("EndBackground", stretch=True, image={"picture": "puzzles/ending%d_bg.png" % n, "raycast": False}),
-               obj("EndText", size=[900, 300], pos=[0, 330],
-                   label={"text": "Ending %d\nYou made it out." % n, "size": 64, "align": "center",
-                          "valign": "middle", "color": [1, 1, 1, 1]})]
-    for i, (name, text, op) in enumerate(buttons):
+               obj("EndText", size=[900, 300], pos=[0, 330], label=label("ending%d" % n, 64, [1, 1, 1, 1]),
+                   components=[localizer("ending%d" % n)])]
+    for i, (name, key, op) in enumerate(buttons):
         objects.append(obj(name, size=[400, 120], pos=[0, -130 * i], image={"picture": "puzzles/ending_button.png"},
-                           label={"text": text, "size": 44, "align": "center", "valign": "middle"},
+                           label=label(key, 44), components=[localizer(key)],
                            button=[bind("MoveEndVesk." + op, controller)]))
     objects.append(obj("NetworkWindow", active=False, size=[600, 300], pos=[0, 650],
-                       image={"picture": "puzzles/network_window.png"}))
+                       image={"picture": "puzzles/network_window.png"},
+                       children=[obj("OfflineText", size=[540, 240], label=label("offline", 44, [1, 1, 1, 1]),
+                                     components=[localizer("offline")])]))
     objects.append(obj("EndController", children=[
         obj("EndBGM", components=[{"type": "AudioSource", "fields": {"clip": "audio/music_ending%d.ogg" % n, "loop": True}}])],
         components=[{"type": "MoveEndVesk", "fields": {"NetworkWindow": "Canvas/NetworkWindow",

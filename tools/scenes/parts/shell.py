@@ -3,94 +3,29 @@ the quit window of the ending scenes.
 
 Every window starts at its closed place; the controllers open them. Objects that a
 component field names carry the field's name. Labels with a TextLocalizer hold the
-English text, with Japanese, Korean and Traditional Chinese beside it.
+English text, with Japanese, Korean and Traditional Chinese beside it (content/texts.json).
 """
-from common import bind, obj
+from common import bind, english, label, localizer, obj
 
 CANVAS = (1080, 1920)
 INK = [0.16, 0.11, 0.07, 1]
 LIGHT = [1, 1, 1, 1]
-
-# English, Japanese, Korean, Traditional Chinese.
-TEXTS = {
-    "game": ("The Locked Study", "閉ざされた書斎", "잠긴 서재", "上鎖的書房"),
-    "genre": ("An escape game", "脱出ゲーム", "방탈출 게임", "密室逃脫遊戲"),
-    "new": ("New game", "はじめから", "새 게임", "新遊戲"),
-    "continue": ("Continue", "つづきから", "이어하기", "繼續遊戲"),
-    "privacy": ("Privacy policy", "プライバシーポリシー", "개인정보 처리방침", "隱私權政策"),
-    "offline": ("No internet connection", "インターネットに接続されていません", "인터넷에 연결되어 있지 않습니다",
-                "未連線到網際網路"),
-    "loading": ("Now loading...", "読み込み中…", "불러오는 중…", "載入中…"),
-    "quit": ("Quit the game?", "ゲームを終了しますか？", "게임을 종료할까요?", "要結束遊戲嗎？"),
-    "yes": ("Yes", "はい", "예", "是"),
-    "no": ("No", "いいえ", "아니요", "否"),
-    "menu": ("Menu", "メニュー", "메뉴", "選單"),
-    "save": ("Save", "セーブ", "저장", "存檔"),
-    "saved": ("Saved.", "セーブしました", "저장했습니다", "已存檔"),
-    "share": ("Share screenshot", "スクリーンショットを共有", "스크린샷 공유", "分享截圖"),
-    "music": ("Music", "BGM設定", "배경음악", "背景音樂"),
-    "follow": ("Follow us", "公式SNS", "공식 SNS", "官方社群"),
-    "hints": ("Hints", "ヒント", "힌트", "提示"),
-    "howto": ("How to play", "遊び方", "게임 방법", "遊戲說明"),
-    "totitle": ("Back to title", "タイトルへ戻る", "타이틀로 돌아가기", "返回標題"),
-    "close": ("Close", "閉じる", "닫기", "關閉"),
-    "moregames": ("More games", "他のゲーム", "다른 게임", "更多遊戲"),
-    "hinttext": ("Stuck? Watch the hint video, or ask other players on the forum.",
-                 "行き詰まったら、ヒント動画を見るか、掲示板で他のプレイヤーに聞いてみましょう。",
-                 "막혔다면 힌트 영상을 보거나 게시판에서 다른 플레이어에게 물어보세요.",
-                 "卡關了嗎？看看提示影片，或到討論區問問其他玩家。"),
-    "hintvideo": ("Hint video", "ヒント動画", "힌트 영상", "提示影片"),
-    "forum": ("Players' forum", "攻略掲示板", "게시판", "討論區"),
-    "titleback": ("Return to the title? Progress since your last save will be lost.",
-                  "タイトルに戻りますか？最後のセーブ以降の進行は失われます。",
-                  "타이틀로 돌아갈까요? 마지막 저장 이후의 진행은 사라집니다.",
-                  "要返回標題嗎？上次存檔後的進度將會遺失。"),
-    "on": ("On", "オン", "켜기", "開"),
-    "off": ("Off", "オフ", "끄기", "關"),
-    "volume": ("Volume", "音量", "음량", "音量"),
-    "howtotext": ("Tap the arrows to look around the room, and tap anything that catches your eye. "
-                  "Items you find go into the bar at the bottom: tap one to select it, then tap the place "
-                  "where you want to use it. You can save from the menu at any time.",
-                  "矢印をタップして部屋を見回し、気になる所をタップして調べよう。見つけたアイテムは下のバーに入ります。"
-                  "アイテムをタップして選び、使いたい場所をタップしよう。セーブはメニューからいつでもできます。",
-                  "화살표를 눌러 방을 둘러보고, 눈에 띄는 곳을 눌러 조사하세요. 찾은 아이템은 아래 바에 들어갑니다. "
-                  "아이템을 눌러 선택한 뒤 사용할 곳을 누르세요. 저장은 메뉴에서 언제든 할 수 있습니다.",
-                  "點擊箭頭環顧房間，點擊引起你注意的地方進行調查。找到的道具會放進下方的道具欄："
-                  "點擊道具選取它，再點擊想使用的地方。隨時都可以從選單存檔。"),
-    "story": ("Story", "ストーリー", "스토리", "故事"),
-    "storytext": ("You wake up in a study you have never seen. The door is locked, the window will not open, "
-                  "and a note on the desk reads: everything you need is already in this room.",
-                  "目を覚ますと、見知らぬ書斎にいた。扉には鍵がかかり、窓も開かない。"
-                  "机の上のメモにはこう書かれている――必要なものはすべてこの部屋にある。",
-                  "눈을 떠 보니 처음 보는 서재였다. 문은 잠겨 있고 창문도 열리지 않는다. "
-                  "책상 위 메모에는 이렇게 적혀 있다. 필요한 것은 모두 이 방 안에 있다.",
-                  "醒來時，你身在一間從未見過的書房。門上了鎖，窗戶也打不開，桌上的紙條寫著："
-                  "你需要的一切，都已經在這個房間裡了。"),
-    "begin": ("Begin", "はじめる", "시작하기", "開始"),
-}
 
 # Closed places of the sliding windows (x offsets; open is (0, 0)).
 CLOSED = {"storywindow": -7500, "Howto": -3000, "Menuwindow": 3000, "SNSwindow": -6500,
           "HINTwindow": -9000, "TITLEBACKWINDOW": 6500, "BgmWindow": -4500, "End1": 4500, "Title1": 6500}
 
 
-def localizer(key, ja_size=0):
-    en, ja, ko, zh = TEXTS[key]
-    return {"type": "TextLocalizer", "fields": {"JapaneseText": ja, "JapaneseFontSize": ja_size, "koreanText": ko,
-                                                "koreanFontSize": ja_size, "ChineseText": zh,
-                                                "ChineseFontSize": ja_size}}
-
-
 def text(name, key, size, pos, box, color=INK, align="center", valign="middle", extra_components=(), ja_size=0):
     """A label carrying its English text and the localizer with the other three."""
     return obj(name, size=box, pos=pos,
-               label={"text": TEXTS[key][0], "size": size, "color": color, "align": align, "valign": valign},
+               label={"text": english(key), "size": size, "color": color, "align": align, "valign": valign},
                components=[localizer(key, ja_size)] + list(extra_components))
 
 
 def button(name, key, pos, op, target, box=(480, 120), size=46):
     return obj(name, size=box, pos=pos, image={"picture": "shell/button.png"},
-               label={"text": TEXTS[key][0], "size": size, "color": LIGHT, "align": "center", "valign": "middle"},
+               label={"text": english(key), "size": size, "color": LIGHT, "align": "center", "valign": "middle"},
                button=[bind(op, target)], components=[localizer(key)])
 
 
@@ -173,7 +108,7 @@ def room():
     menu = window("Menuwindow", [text("MenuTitleText", "menu", 64, [0, 600], [800, 120])] +
                   [button(name, key, [0, 440 - 140 * i], op, c) for i, (name, key, op) in enumerate(menu_rows)] +
                   [obj("seikou", size=[500, 90], pos=[0, -660], image={"tint": [0.2, 0.5, 0.2, 1], "raycast": False},
-                       label={"text": TEXTS["saved"][0], "size": 44, "color": LIGHT, "align": "center",
+                       label={"text": english("saved"), "size": 44, "color": LIGHT, "align": "center",
                               "valign": "middle"},
                        components=[localizer("saved")])])
     sns = window("SNSwindow", [
@@ -224,7 +159,7 @@ def room():
     ])
     return {"canvas": [
         obj("MenuButton", size=[180, 110], pos=[-110, -250], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
-            label={"text": TEXTS["menu"][0], "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
+            label={"text": english("menu"), "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
             button=[bind(w + "MenuOpen", c)], components=[localizer("menu")]),
         network_notice(),
         menu, sns, hints, music, titleback, howto, story,
