@@ -1,4 +1,5 @@
 // Layout on the reference canvas: placements, the draw list, hit testing.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -107,6 +108,31 @@ Object* Engine::hit_test(float x, float y) const {
     walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
       if (o.blocks_taps() && p.contains(x, y)) hit = &o;
     });
+  // A panel sliding in already owns the place it is going to: a tap there must not reach
+  // what the panel is about to cover (what is drawn above the panel keeps its taps).
+  auto below = [](const Object* o, const Object* panel) {
+    for (; o; o = o->parent())
+      if (o == panel) return true;
+    return false;
+  };
+  std::vector<const Object*> arriving;
+  for (const auto& tw : tweens_) {
+    auto token = tw.token.lock();
+    const Object* o = tw.object;
+    if (!token || !token->alive || tw.elapsed >= tw.duration || !o->blocks_taps() || !o->active_in_hierarchy())
+      continue;
+    Placement there = *placement(*o);
+    there.cx += tw.to.x - o->local_position.x;
+    there.cy -= tw.to.y - o->local_position.y;
+    there.clip = o->parent() ? placement(*o->parent())->clip : canvas.clip;
+    if (there.contains(x, y) && !below(hit, o)) arriving.push_back(o);
+  }
+  if (arriving.empty()) return const_cast<Object*>(hit);
+  std::vector<const Object*> order;  // shown objects, back to front
+  for (const auto& root : roots_) walk_shown(*root, canvas, [&](const Object& o, const Placement&) { order.push_back(&o); });
+  auto index_of = [&](const Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  for (const Object* o : arriving)
+    if (!hit || index_of(hit) < index_of(o)) hit = o;
   return const_cast<Object*>(hit);
 }
 

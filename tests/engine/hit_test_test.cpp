@@ -81,5 +81,60 @@ TEST(HitTestList, ButtonsListsOnlyWhatATapWouldReach) {
   EXPECT_EQ(names, (std::vector<std::string>{"Back", "Front", "Inside", "Dial"}));
 }
 
+// A full-canvas panel with a veil, sliding in from the right or out to it, and a badge
+// drawn above it.
+constexpr const char* kSlidingScene = R"({"objects": [
+  {"name": "Hooks", "components": [{"type": "HookProbe", "fields": {"tag": "h"}}]},
+  {"name": "Canvas", "stretch": true, "children": [
+    {"name": "Back", "stretch": true, "image": {}, "button": [{"op": "HookProbe.Count", "object": "Hooks", "arg": 1}]},
+    {"name": "Panel", "stretch": true, "pos": [1080, 0], "image": {"tint": [0, 0, 0, 0.5]}, "children": [
+      {"name": "PanelButton", "size": [200, 200], "image": {},
+       "button": [{"op": "HookProbe.Count", "object": "Hooks", "arg": 2}]}]},
+    {"name": "Badge", "size": [100, 100], "pos": [-440, 800], "image": {},
+     "button": [{"op": "HookProbe.Count", "object": "Hooks", "arg": 7}]}
+  ]}]})";
+
+struct SlideCase {
+  const char* name;
+  float from_x, to_x;
+  int frames_before_tap;
+  float x, y;
+  int expected;
+};
+
+class SlidingPanel : public ::testing::TestWithParam<SlideCase> {};
+
+TEST_P(SlidingPanel, TakesTheTapsOfThePlaceItSlidesInto) {
+  const SlideCase& c = GetParam();
+  FixtureContent content;
+  content.scene("slide", kSlidingScene);
+  TestGame game(content.path());
+  game.load("slide");
+  engine::Object* panel = game.find("Panel");
+  panel->local_position.x = c.from_x;
+  game.engine().tween_position(*panel, {c.to_x, 0, 0}, 0.8f);
+  game.frames(c.frames_before_tap);
+  events().clear();
+  game.platform().inject({platform::EventKind::Tap, c.x, c.y});
+  game.frames(1);
+  std::vector<std::string> counts;
+  for (auto& e : events())
+    if (e.rfind("h.Count", 0) == 0) counts.push_back(e);
+  if (c.expected == 0) EXPECT_TRUE(counts.empty()) << testing::PrintToString(counts);
+  else EXPECT_EQ(counts, (std::vector<std::string>{"h.Count " + std::to_string(c.expected)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlidingPanel,
+    ::testing::Values(
+        // Four frames into the slide the panel covers only the right edge; the left is already its.
+        SlideCase{"OpeningPanelTakesTapsWhereItIsGoing", 1080, 0, 4, 40, 860, 0},
+        SlideCase{"OpenPanelTakesTaps", 1080, 0, 60, 40, 860, 0},
+        SlideCase{"ButtonOnThePanelStillWorksWhileItSlides", 1080, 0, 47, 540, 960, 2},
+        SlideCase{"WhatIsDrawnAboveThePanelKeepsItsTaps", 1080, 0, 4, 100, 160, 7},
+        SlideCase{"ClosingPanelLetsGoOfWhatItHasLeft", 0, 1080, 30, 40, 860, 1},
+        SlideCase{"AwayFromThePanelNothingChanges", 1080, 2160, 4, 40, 860, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine_tests
