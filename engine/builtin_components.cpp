@@ -32,7 +32,7 @@ void AudioSource::Play() {
     playing_ = loop_handle_ >= 0;
   } else if (loop) {
     // Playing restarts the music from its beginning.
-    engine().platform().music_play(clip, volume);
+    engine().music_play(clip, volume);
     playing_ = true;
   } else {
     engine().platform().play_effect(clip, volume, -1);
@@ -44,7 +44,7 @@ void AudioSource::Stop() {
     engine().platform().loop_stop(loop_handle_);
     loop_handle_ = -1;
   } else if (playing_) {
-    engine().platform().music_stop();
+    engine().music_stop();
   }
   playing_ = false;
 }
@@ -55,7 +55,7 @@ void AudioSource::PlayOneShot(const std::string& one_shot_clip, int cue) {
 
 void AudioSource::set_volume(float v) {
   volume = v < 0 ? 0 : (v > 1 ? 1 : v);
-  if (playing_) engine().platform().music_set_volume(volume);
+  if (playing_) engine().music_set_volume(volume);
 }
 
 void AudioSource::on_disable() { Stop(); }

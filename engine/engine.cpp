@@ -380,12 +380,24 @@ bool Engine::call(Component& target, const std::string& op, std::optional<float>
   if (!target.alive()) return fail(target.type().name + " is destroyed");
   const Operation* operation = target.type().find_op(op);
   if (!operation) return fail("no operation " + target.type().name + "." + op);
-  if (operation->arg == ArgKind::None && arg) return fail(target.type().name + "." + op + " takes no argument");
-  if (operation->arg != ArgKind::None && !arg) return fail(target.type().name + "." + op + " needs a number");
-  if (operation->arg == ArgKind::Int && arg && *arg != std::floor(*arg))
-    return fail(target.type().name + "." + op + " needs a whole number");
+  if (auto why = argument_error(*operation, target.type().name + "." + op, arg); !why.empty()) return fail(why);
   operation->run(target, arg.value_or(0));
   return true;
+}
+
+void Engine::music_play(const std::string& clip, float volume) {
+  music_ = {true, volume};
+  platform_.music_play(clip, volume);
+}
+
+void Engine::music_stop() {
+  music_.playing = false;
+  platform_.music_stop();
+}
+
+void Engine::music_set_volume(float volume) {
+  music_.volume = volume;
+  platform_.music_set_volume(volume);
 }
 
 bool Engine::run_binding(const Binding& binding, Object& owner, std::optional<float> value) {

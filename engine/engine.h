@@ -127,6 +127,17 @@ class Engine {
 
   const platform::DrawList& last_draw_list() const { return draw_list_; }
 
+  // The music channel. Sound sources play music through these, so the channel's state
+  // (as the game last set it) can be read without asking the platform.
+  struct Music {
+    bool playing = false;
+    float volume = 1.0f;
+  };
+  const Music& music() const { return music_; }
+  void music_play(const std::string& clip, float volume);
+  void music_stop();
+  void music_set_volume(float volume);
+
  private:
   struct Delayed {
     Component* owner;
@@ -177,6 +188,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<Component*> components_;  // creation order
   std::string scene_name_;
+  Music music_;
   std::optional<std::string> pending_load_;
   bool has_dead_ = false;
   long next_order_ = 0;

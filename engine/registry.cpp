@@ -1,9 +1,18 @@
 // The global type registry; the engine's own components register here too.
 #include "engine/registry.h"
 
+#include <cmath>
+
 #include "engine/builtin_components.h"
 
 namespace engine {
+
+std::string argument_error(const Operation& operation, const std::string& name, std::optional<float> arg) {
+  if (operation.arg == ArgKind::None && arg) return name + " takes no argument";
+  if (operation.arg != ArgKind::None && !arg) return name + " needs a number";
+  if (operation.arg == ArgKind::Int && arg && *arg != std::floor(*arg)) return name + " needs a whole number";
+  return "";
+}
 
 Registry& Registry::global() {
   static Registry registry;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -27,6 +28,10 @@ struct Operation {
   ArgKind arg = ArgKind::None;
   std::function<void(Component&, float)> run;
 };
+
+// Empty when `arg` fits the operation (named `name` in the message), else what is wrong.
+// Buttons, delayed calls and the console all check arguments here.
+std::string argument_error(const Operation& operation, const std::string& name, std::optional<float> arg);
 
 struct TypeInfo {
   std::string name;

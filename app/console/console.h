@@ -1,12 +1,12 @@
 // The automation console: plays a script of commands against the running game.
 #pragma once
 
-#include <functional>
 #include <iostream>
 #include <string>
 
 #include "app/console/game_probe.h"
 #include "app/console/script.h"
+#include "app/console/session.h"
 #include "engine/engine.h"
 #include "platform/automation.h"
 
@@ -22,20 +22,10 @@ class Console {
   // One line; false with `error` set (without the "error: line N:" prefix).
   bool run_line(const ScriptLine& line, std::string* error);
   // The game asked to quit (a `quit` command or the game itself).
-  bool finished() const;
+  bool finished() const { return session_.finished(); }
 
  private:
-  bool input_frame();  // runs the one frame that delivers a posted input
-  // Posts an input for the object to the next frame's start (dropped if the object is
-  // gone by then) and runs that frame.
-  void deliver_to(engine::Object& object, std::function<void(engine::Object&)> input);
-  std::string state_json() const;
-
-  engine::Engine& engine_;
-  platform::Automation& automation_;
-  GameProbe& probe_;
-  std::ostream& out_;
-  std::ostream* err_ = &std::cerr;  // notices that are not failures
+  Session session_;
 };
 
 }  // namespace console

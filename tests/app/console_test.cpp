@@ -95,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExpectSceneMismatch", "expect scene vesktitle\n", 1, "", "expected scene vesktitle, found fixture"},
         Case{"ExpectViewWithoutStrip", "expect view 3\n", 1, "", "found no view"},
         Case{"UnclosedQuote", "expect text Title \"open\n", 1, "", "a quoted text is not closed"},
-        Case{"WrongArity", "tap\n", 1, "", "usage: tap NAME"}),
+        Case{"WrongArity", "tap\n", 1, "", "usage: tap NAME"},
+        Case{"TooManyWords", "call veskAudioManager.PlaySE 4 5\n", 1, "", "usage: call Type.Operation [ARG]"},
+        Case{"ExpectAlone", "expect\n", 1, "", "error: line 1: usage: expect WHAT ..."},
+        Case{"UnknownExpectation", "expect weather fine\n", 1, "", "unknown expectation \"weather\""},
+        Case{"ExpectationArity", "expect flag 3\n", 1, "", "usage: expect flag|consent N 0|1"},
+        Case{"ExpectLogNeedsText", "expect log\n", 1, "", "usage: expect log TEXT"},
+        Case{"EventTakesNoArgument", "pause now\n", 1, "", "usage: pause"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLine {

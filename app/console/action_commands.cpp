@@ -1,0 +1,203 @@
+// The console's input, clock, setup and report commands. Input commands deliver at the
+// start of the next frame and run exactly that frame; `wait` and `frames` run more; the
+// rest run none.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "app/console/command_table.h"
+#include "engine/png.h"
+
+namespace console {
+
+namespace {
+
+void tap(Session& s, const Args& a) {
+  engine::Object& o = s.object(a[0]);
+  if (!o.active_in_hierarchy()) fail("object \"" + a[0] + "\" is not shown");
+  auto p = s.engine.placement(o);
+  platform::Rect seen = p->clip.intersect(p->bounds());
+  if (seen.empty()) fail("object \"" + a[0] + "\" is not on the screen");
+  // Aim where a tap reaches it; a covered object is tapped at its centre, as a player would.
+  auto point = s.engine.tap_point(o).value_or(std::make_pair(seen.x + seen.w / 2, seen.y + seen.h / 2));
+  s.automation.inject({platform::EventKind::Tap, point.first, point.second});
+  s.input_frame();
+}
+
+void tapxy(Session& s, const Args& a) {
+  float x = static_cast<float>(to_number(a[0], "a canvas x"));
+  float y = static_cast<float>(to_number(a[1], "a canvas y"));
+  s.automation.inject({platform::EventKind::Tap, x, y});
+  s.input_frame();
+}
+
+void call(Session& s, const Args& a) {
+  const std::string& name = a[0];
+  size_t dot = name.find('.');
+  if (dot == std::string::npos) fail("expected Type.Operation, found \"" + name + "\"");
+  std::string type = name.substr(0, dot), op = name.substr(dot + 1);
+  const engine::TypeInfo* info = engine::Registry::global().find(type);
+  if (!info) fail("unknown component type \"" + type + "\"");
+  const engine::Operation* operation = info->find_op(op);
+  if (!operation) fail("unknown operation " + name);
+  std::optional<float> arg;
+  if (a.size() > 1) arg = static_cast<float>(to_number(a[1], "a number"));
+  if (auto why = engine::argument_error(*operation, name, arg); !why.empty()) fail(why);
+  engine::Component* target = s.engine.find_first(type);
+  if (!target) fail("no live " + type + " in the loaded scenes");
+  engine::Ref<engine::Component> ref(target);
+  engine::Engine& engine = s.engine;
+  engine.post([&engine, ref, op, arg, name] {
+    if (auto* c = ref.get()) {
+      std::string why;
+      if (!engine.call(*c, op, arg, &why)) engine.log_error("call " + name + ": " + why);
+    }
+  });
+  s.input_frame();
+}
+
+void choose(Session& s, const Args& a) {
+  engine::Object& o = s.object(a[0]);
+  if (!o.dropdown) fail("object \"" + a[0] + "\" is not a drop-down");
+  const auto& options = o.dropdown->options;
+  int index = -1;
+  if (a.quoted(1)) {
+    for (size_t i = 0; i < options.size() && index < 0; ++i)
+      if (options[i].text == a[1]) index = static_cast<int>(i);
+    if (index < 0) fail("drop-down \"" + a[0] + "\" has no entry \"" + a[1] + "\"");
+  } else {
+    long i = to_whole(a[1], "an entry index");
+    if (i < 0 || i >= static_cast<long>(options.size()))
+      fail("drop-down \"" + a[0] + "\" has " + std::to_string(options.size()) + " entries, found index " + a[1]);
+    index = static_cast<int>(i);
+  }
+  engine::Engine& engine = s.engine;
+  s.deliver_to(o, [&engine, index](engine::Object& target) { engine.choose(target, index); });
+}
+
+void slide(Session& s, const Args& a) {
+  engine::Object& o = s.object(a[0]);
+  if (!o.slider) fail("object \"" + a[0] + "\" is not a slider");
+  float v = static_cast<float>(to_number(a[1], "a slider value"));
+  if (v < o.slider->min || v > o.slider->max)
+    fail("slider \"" + a[0] + "\" goes from " + std::to_string(o.slider->min) + " to " + std::to_string(o.slider->max));
+  engine::Engine& engine = s.engine;
+  s.deliver_to(o, [&engine, v](engine::Object& target) { engine.slide(target, v); });
+}
+
+void wait(Session& s, const Args& a) {
+  double seconds = to_number(a[0], "seconds");
+  if (seconds < 0) fail("expected seconds of zero or more, found \"" + a[0] + "\"");
+  double until = s.engine.platform().now() + seconds - 1e-6;
+  while (s.engine.platform().now() < until && !s.finished()) s.engine.frame();
+}
+
+void frames(Session& s, const Args& a) {
+  long n = to_whole(a[0], "a number of frames");
+  if (n < 0) fail("expected a number of frames, found \"" + a[0] + "\"");
+  for (long i = 0; i < n && !s.finished(); ++i) s.engine.frame();
+}
+
+void key(Session& s, const Args& a) {
+  if (a[0] != "back") fail("expected key back, found key " + a[0]);
+  s.automation.inject({platform::EventKind::BackKey});
+  s.input_frame();
+}
+
+void online(Session& s, const Args& a) {
+  if (a[0] != "yes" && a[0] != "no") fail("expected online yes or online no, found online " + a[0]);
+  s.automation.set_reachable(a[0] == "yes");
+}
+
+void set(Session& s, const Args& a) {
+  FlagStore store = to_store(a[0]);
+  long i = to_whole(a[1], "a flag number");
+  bool v = to_bit(a[2]);
+  std::string why;
+  if (!s.probe.set_flag(store, static_cast<int>(i), v, &why)) fail(why);
+}
+
+nlohmann::ordered_json state_of(Session& s) {
+  nlohmann::ordered_json state;
+  state["scene"] = s.engine.scene_name();
+  state["time"] = std::round(s.engine.platform().now() * 1000.0) / 1000.0;
+  for (auto [key, store] : {std::pair{"flags", FlagStore::Progress}, std::pair{"consent", FlagStore::Consent}}) {
+    auto flags = s.probe.flags(store);
+    nlohmann::json set = nlohmann::json::array();
+    if (flags)
+      for (size_t i = 0; i < flags->size(); ++i)
+        if ((*flags)[i]) set.push_back(i);
+    state[key] = set;
+  }
+  auto view = s.probe.view();
+  state["view"] = view ? nlohmann::json(*view) : nlohmann::json(nullptr);
+  auto page = s.probe.page();
+  state["page"] = page.kind == PageState::Slot     ? nlohmann::json(page.slot)
+                  : page.kind == PageState::Closed ? nlohmann::json("closed")
+                                                   : nlohmann::json(nullptr);
+  state["fading"] = s.probe.fading();
+  return state;
+}
+
+void buttons(Session& s, const Args&) {
+  for (engine::Object* o : s.engine.tappable_objects()) {
+    auto p = s.engine.placement(*o);
+    platform::Rect r = p->clip.intersect(p->bounds());
+    nlohmann::json ops = nlohmann::json::array();
+    for (const auto& b : o->button->on_click) ops.push_back(b.type + "." + b.op);
+    nlohmann::ordered_json row = {{"name", o->name()}, {"path", o->path()}, {"rect", {r.x, r.y, r.w, r.h}}, {"ops", ops}};
+    s.out << row.dump() << "\n";
+  }
+}
+
+void screenshot(Session& s, const Args& a) {
+  auto image = s.engine.platform().capture_screen();
+  if (!image) {
+    // Not a failure: the same script runs in a window, where it captures.
+    *s.err << "line " << a.line_number() << ": screenshot: this platform cannot capture the screen; " << a[0]
+           << " not written\n";
+  } else if (auto why = engine::write_png(a[0], *image); !why.empty()) {
+    fail("screenshot " + a[0] + ": " + why);
+  }
+}
+
+// An input event with no argument, delivered in one frame.
+Command event_command(const std::string& name, platform::EventKind kind) {
+  return {name, 0, 0, name, [kind](Session& s, const Args&) {
+            s.automation.inject({kind});
+            s.input_frame();
+          }};
+}
+
+}  // namespace
+
+std::vector<Command> action_commands() {
+  std::vector<Command> commands = {
+      {"tap", 1, 1, "tap NAME", tap},
+      {"tapxy", 2, 2, "tapxy X Y", tapxy},
+      {"call", 1, 2, "call Type.Operation [ARG]", call},
+      {"choose", 2, 2, "choose NAME INDEX | choose NAME \"TEXT\"", choose},
+      {"slide", 2, 2, "slide NAME VALUE", slide},
+      {"wait", 1, 1, "wait SECONDS", wait},
+      {"frames", 1, 1, "frames N", frames},
+      {"key", 1, 1, "key back", key},
+      {"online", 1, 1, "online yes|no", online},
+      {"set", 3, 3, "set flag N 0|1 | set consent N 0|1", set},
+      {"state", 0, 0, "state", [](Session& s, const Args&) { s.out << state_of(s).dump() << "\n"; }},
+      {"buttons", 0, 0, "buttons", buttons},
+      {"screenshot", 1, 1, "screenshot FILE", screenshot},
+  };
+  for (auto [name, kind] : {std::pair{"pause", platform::EventKind::Pause}, std::pair{"resume", platform::EventKind::Resume},
+                            std::pair{"quit", platform::EventKind::Quit}})
+    commands.push_back(event_command(name, kind));
+  // Each prints, as one JSON list, what its channel recorded since it was last read.
+  for (std::string channel : {"sounds", "urls", "shares", "ads", "log"})
+    commands.push_back({channel, 0, 0, channel, [channel](Session& s, const Args&) {
+                          nlohmann::json list = nlohmann::json::array();
+                          for (auto& v : s.automation.recorder().take_new(channel)) list.push_back(v);
+                          s.out << list.dump() << "\n";
+                        }});
+  return commands;
+}
+
+}  // namespace console

@@ -1,0 +1,125 @@
+// The console's expectations: each checks one thing of the game's state and fails the
+// script with what it found instead.
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/console/command_table.h"
+
+namespace console {
+
+namespace {
+
+void scene(Session& s, const Args& a) {
+  if (s.engine.scene_name() != a[0]) fail("expected scene " + a[0] + ", found " + s.engine.scene_name());
+}
+
+void flag(Session& s, const std::string& what, const Args& a) {
+  FlagStore store = to_store(what);
+  long i = to_whole(a[0], "a flag number");
+  bool v = to_bit(a[1]);
+  auto flags = s.probe.flags(store);
+  if (!flags) fail(std::string("no ") + (store == FlagStore::Progress ? "progress" : "consent") + " flag store");
+  if (i < 0 || i >= static_cast<long>(flags->size()))
+    fail(what + " " + a[0] + " is outside the store (0 to " + std::to_string(flags->size() - 1) + ")");
+  bool got = (*flags)[static_cast<size_t>(i)];
+  if (got != v) fail("expected " + what + " " + a[0] + " " + a[1] + ", found " + (got ? "1" : "0"));
+}
+
+void view(Session& s, const Args& a) {
+  long n = to_whole(a[0], "a view number");
+  auto view = s.probe.view();
+  if (!view || *view != n) fail("expected view " + a[0] + ", found " + (view ? std::to_string(*view) : "no view"));
+}
+
+void page(Session& s, const Args& a) {
+  auto page = s.probe.page();
+  std::string found = page.kind == PageState::Slot     ? std::to_string(page.slot)
+                      : page.kind == PageState::Closed ? "closed"
+                                                       : "no page strip";
+  if (a[0] == "closed") {
+    if (page.kind != PageState::Closed) fail("expected page closed, found " + found);
+  } else {
+    long k = to_whole(a[0], "a page number");
+    if (page.kind != PageState::Slot || page.slot != k) fail("expected page " + a[0] + ", found " + found);
+  }
+}
+
+void shown(Session& s, const std::string& what, const Args& a) {
+  bool visible = s.object(a[0]).active_in_hierarchy();
+  if (visible != (what == "visible")) fail("expected " + a[0] + " " + what + ", found " + (visible ? "visible" : "hidden"));
+}
+
+void pos(Session& s, const Args& a) {
+  engine::Object& o = s.object(a[0]);
+  double x = to_number(a[1], "an x"), y = to_number(a[2], "a y");
+  const auto& p = o.local_position;
+  if (std::fabs(p.x - x) > 0.5 || std::fabs(p.y - y) > 0.5) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", p.x, p.y);
+    fail("expected " + a[0] + " at (" + a[1] + ", " + a[2] + "), found " + buf);
+  }
+}
+
+void text(Session& s, const Args& a) {
+  engine::Object& o = s.object(a[0]);
+  if (!o.label) fail("object \"" + a[0] + "\" has no label");
+  if (o.label->text != a[1]) fail("expected text \"" + a[1] + "\", found \"" + o.label->text + "\"");
+}
+
+void music(Session& s, const Args& a) {
+  if (a[0] != "on" && a[0] != "off") fail("expected expect music on or off, found " + a[0]);
+  bool playing = s.engine.music().playing;
+  if (playing != (a[0] == "on")) fail("expected music " + a[0] + ", found " + (playing ? "on" : "off"));
+}
+
+void sounds(Session& s, const Args& a) {
+  std::vector<long> want;
+  for (size_t i = 0; i < a.size(); ++i) want.push_back(to_whole(a[i], "a sound number"));
+  std::vector<long> got;
+  for (auto& v : s.automation.recorder().take_new("sounds")) got.push_back(v.get<long>());
+  if (got != want) {
+    nlohmann::json w = want, g = got;
+    fail("expected sounds " + w.dump() + ", found " + g.dump());
+  }
+}
+
+// A line containing the text among those the channel recorded since it was last read.
+void recorded(Session& s, const std::string& what, const std::string& channel, const Args& a) {
+  std::string needle = a.joined();
+  auto values = s.automation.recorder().take_new(channel);
+  bool hit = false;
+  for (auto& v : values)
+    if (v.get<std::string>().find(needle) != std::string::npos) hit = true;
+  if (!hit) {
+    nlohmann::json seen = values;
+    fail("expected a " + what + " containing \"" + needle + "\", found " + seen.dump());
+  }
+}
+
+}  // namespace
+
+std::vector<Command> expect_commands() {
+  std::vector<Command> commands = {
+      {"expect scene", 1, 1, "expect scene NAME", scene},
+      {"expect view", 1, 1, "expect view N", view},
+      {"expect page", 1, 1, "expect page K | expect page closed", page},
+      {"expect pos", 3, 3, "expect pos NAME X Y", pos},
+      {"expect text", 2, 2, "expect text NAME \"TEXT\"", text},
+      {"expect music", 1, 1, "expect music on|off", music},
+      {"expect sounds", 0, kAnyNumber, "expect sounds [N]...", sounds},
+  };
+  for (std::string what : {"flag", "consent"})
+    commands.push_back({"expect " + what, 2, 2, "expect flag|consent N 0|1",
+                        [what](Session& s, const Args& a) { flag(s, what, a); }});
+  for (std::string what : {"visible", "hidden"})
+    commands.push_back({"expect " + what, 1, 1, "expect visible|hidden NAME",
+                        [what](Session& s, const Args& a) { shown(s, what, a); }});
+  for (auto [what, channel] : {std::pair<std::string, std::string>{"url", "urls"}, {"log", "log"}})
+    commands.push_back({"expect " + what, 1, kAnyNumber, "expect " + what + " TEXT",
+                        [what, channel](Session& s, const Args& a) { recorded(s, what, channel, a); }});
+  return commands;
+}
+
+}  // namespace console

@@ -1,0 +1,62 @@
+// Argument readers and the session helpers the console's commands share.
+#include "app/console/session.h"
+
+#include <cmath>
+
+namespace console {
+
+void fail(const std::string& message) { throw Failure{message}; }
+
+std::string Args::joined() const {
+  std::string out;
+  for (size_t i = 0; i < size(); ++i) out += (i ? " " : "") + (*this)[i];
+  return out;
+}
+
+double to_number(const std::string& word, const char* what) {
+  if (word.empty()) fail(std::string("expected ") + what + ", found nothing");
+  size_t used = 0;
+  double v = 0;
+  try {
+    v = std::stod(word, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (used != word.size() || !std::isfinite(v)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+  return v;
+}
+
+long to_whole(const std::string& word, const char* what) {
+  double v = to_number(word, what);
+  if (v != std::floor(v) || std::fabs(v) > 1e9) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+  return static_cast<long>(v);
+}
+
+bool to_bit(const std::string& word) {
+  if (word == "0") return false;
+  if (word == "1") return true;
+  fail("expected 0 or 1, found \"" + word + "\"");
+}
+
+FlagStore to_store(const std::string& word) {
+  if (word == "flag") return FlagStore::Progress;
+  if (word == "consent") return FlagStore::Consent;
+  fail("expected flag or consent, found \"" + word + "\"");
+}
+
+void Session::deliver_to(engine::Object& object, std::function<void(engine::Object&)> input) {
+  engine::Object* target = &object;
+  std::weak_ptr<engine::LifeToken> token = object.token();
+  engine.post([target, token, input = std::move(input)] {
+    if (auto t = token.lock(); t && t->alive) input(*target);
+  });
+  input_frame();
+}
+
+engine::Object& Session::object(const std::string& name) const {
+  engine::Object* o = engine.find(name);
+  if (!o) fail("no object \"" + name + "\" in the scene");
+  return *o;
+}
+
+}  // namespace console

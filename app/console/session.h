@@ -1,0 +1,59 @@
+// What the console's commands act on, and the argument readers they share.
+#pragma once
+
+#include <functional>
+#include <iostream>
+#include <string>
+
+#include "app/console/game_probe.h"
+#include "app/console/script.h"
+#include "engine/engine.h"
+#include "platform/automation.h"
+
+namespace console {
+
+// A command that cannot run or an expectation that does not hold; run_line reports it.
+struct Failure {
+  std::string message;
+};
+[[noreturn]] void fail(const std::string& message);
+
+// The words after a command's name.
+class Args {
+ public:
+  Args(const ScriptLine& line, size_t first) : line_(line), first_(first) {}
+  size_t size() const { return line_.words.size() - first_; }
+  const std::string& operator[](size_t i) const { return line_.words[first_ + i]; }
+  bool quoted(size_t i) const { return line_.quoted[first_ + i]; }
+  std::string joined() const;  // all of them, one space apart
+  int line_number() const { return line_.number; }
+
+ private:
+  const ScriptLine& line_;
+  size_t first_;
+};
+
+// Readers of argument words; each fails with "expected WHAT, found ..." on a bad word.
+double to_number(const std::string& word, const char* what);
+long to_whole(const std::string& word, const char* what);  // a whole number within a billion
+bool to_bit(const std::string& word);                      // 0 or 1
+FlagStore to_store(const std::string& word);               // flag or consent
+
+struct Session {
+  engine::Engine& engine;
+  platform::Automation& automation;
+  GameProbe& probe;
+  std::ostream& out;
+  std::ostream* err;  // notices that are not failures
+
+  bool finished() const { return engine.platform().quit_requested(); }
+  // Runs the one frame that delivers a posted or injected input.
+  void input_frame() { engine.frame(); }
+  // Posts an input for the object to the next frame's start (dropped if the object is
+  // gone by then) and runs that frame.
+  void deliver_to(engine::Object& object, std::function<void(engine::Object&)> input);
+  // A live object of the loaded scenes by name or path.
+  engine::Object& object(const std::string& name) const;
+};
+
+}  // namespace console
