@@ -6,6 +6,7 @@
 
 #include "game/state/fade_manager.h"
 #include "game/state/flag_stores.h"
+#include "game/state/strips.h"
 
 namespace app {
 
@@ -35,12 +36,10 @@ bool write(engine::Engine& e, int index, bool value, std::string* error, const c
   return true;
 }
 
-// The strip position as a whole number of 2500-unit steps, if it is one.
+// The strip position as a whole number of steps, if it is one and the strip is level.
 std::optional<long> steps(const engine::Object* strip) {
-  if (!strip) return std::nullopt;
-  double k = strip->local_position.x / 2500.0;
-  if (std::fabs(k - std::round(k)) > 1e-3 || std::fabs(strip->local_position.y) > 0.5) return std::nullopt;
-  return std::lround(k);
+  if (!strip || std::fabs(strip->local_position.y) > 0.5) return std::nullopt;
+  return game::strips::steps_at(strip->local_position.x);
 }
 
 }  // namespace
@@ -55,18 +54,18 @@ bool EscapeRoomProbe::set_flag(console::FlagStore store, int index, bool value, 
 }
 
 std::optional<int> EscapeRoomProbe::view() const {
-  // View n puts the strip at -2500 (n - 1).
-  auto k = steps(engine_.find("PanelRooms"));
-  if (!k || *k > 0 || *k < -209) return std::nullopt;
-  return static_cast<int>(1 - *k);
+  const engine::Object* strip = engine_.find("PanelRooms");
+  if (!steps(strip)) return std::nullopt;
+  const auto n = game::strips::view_at(strip->local_position.x);
+  if (!n || *n < 1 || *n > game::strips::kViewCount) return std::nullopt;
+  return n;
 }
 
 console::PageState EscapeRoomProbe::page() const {
-  // Page slot k puts the strip at 2500 k; -2500 is closed.
   auto k = steps(engine_.find("PanelItems"));
   if (!k) return {};
   if (*k == -1) return {console::PageState::Closed, 0};
-  if (*k < 0 || *k > 40) return {};
+  if (*k < 0 || *k >= game::strips::kPageCount) return {};
   return {console::PageState::Slot, static_cast<int>(*k)};
 }
 

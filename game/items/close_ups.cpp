@@ -8,11 +8,12 @@
 #include "game/items/open_table.h"
 #include "game/items/pages.h"
 #include "game/state/flag_stores.h"
+#include "game/state/strips.h"
 
 namespace game {
 
 void MoveAboutItemsVesk::show_page(int slot) {
-  if (PanelItems) PanelItems->local_position = {items::page_x(slot), 0, 0};
+  strips::show_page(PanelItems, slot);
 }
 
 void MoveAboutItemsVesk::show_view(int view) {

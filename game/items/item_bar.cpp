@@ -9,6 +9,7 @@
 #include "game/items/pages.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
+#include "game/state/strips.h"
 
 namespace game {
 
@@ -75,7 +76,7 @@ void ItemWakuVesk::deselect(int n) {
 
 void ItemWakuVesk::ITEM_CLOSE() {
   play_se(8);
-  if (PanelItems) PanelItems->local_position = {items::kClosedX, 0, 0};
+  strips::close_pages(PanelItems);
   auto* store = veskFlagManager::Instance();
   if (!store) return;
   for (int n = 1; n <= 10; ++n) store->flags.set(select_item(n), false);

@@ -1,13 +1,14 @@
-// The 41 close-up pages in strip order: page slot k is in view at strip x = 2500 k;
-// the strip is closed at x = -2500, where it holds no page.
+// The 41 close-up pages in strip order (game/state/strips.h says where slot k lies).
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "game/state/strips.h"
+
 namespace game::items {
 
-inline constexpr std::array<std::string_view, 41> kPages = {
+inline constexpr std::array<std::string_view, strips::kPageCount> kPages = {
     "ITEM1_1",  "ITEM1_2",  "ITEM1_3",                                               // item 1: slots 0..2
     "ITEM2_1",  "ITEM2_2",  "ITEM2_3",                                               // item 2: 3..5
     "ITEM3_1",  "ITEM3_2",  "ITEM3_3",                                               // item 3: 6..8
@@ -20,11 +21,6 @@ inline constexpr std::array<std::string_view, 41> kPages = {
     "ITEM10_1", "ITEM10_2", "ITEM10_3", "ITEM10_4", "ITEM10_5",  "ITEM10_6",         // item 10: 29..40
     "ITEM10_7", "ITEM10_8", "ITEM10_9", "ITEM10_10", "ITEM10_11", "ITEM10_12",
 };
-
-inline constexpr float kPageStep = 2500.0f;
-inline constexpr float kClosedX = -2500.0f;
-
-constexpr float page_x(int slot) { return kPageStep * static_cast<float>(slot); }
 
 // The slot of a page by name; an unknown name is an error at compile time.
 constexpr int page_slot(std::string_view name) {

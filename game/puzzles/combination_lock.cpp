@@ -2,7 +2,7 @@
 #include "game/puzzles/combination_lock.h"
 
 #include "game/puzzles/lock_answers.h"
-#include "game/puzzles/view_strip.h"
+#include "game/state/strips.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
 
@@ -69,7 +69,7 @@ void CombinationLock::AnswerButton() {
   if (row_.on_success)
     if (auto* store = veskFlagManager::Instance()) store->flags.set(*row_.on_success, true);
   play_se(kOpenSound);
-  show_view(PanelRooms, row_.success_view);
+  strips::show_view(PanelRooms, row_.success_view);
 }
 
 ENGINE_COMPONENT(Veskbox1Answer);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/puzzles/view_strip.h"
+#include "game/state/strips.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
 
@@ -22,7 +22,7 @@ bool begin(const SequenceRow& row, engine::Object* strip) {
   }
   // The flag is set first so that a tap during the sequence replays only the sound.
   store->flags.set(row.played, true);
-  show_view(strip, row.start_view);
+  strips::show_view(strip, row.start_view);
   for (int sound : row.start_sounds) play_se(sound);
   return true;
 }
@@ -47,8 +47,8 @@ void VeskAmime1::mo3() { hide(PANEL3); }
 void VeskAmime1::mo4() { hide(PANEL4); }
 void VeskAmime1::mo5() { hide(PANEL5); }
 void VeskAmime1::mo6() { STAGE051(); }
-void VeskAmime1::STAGE051() { show_view(PanelRooms, 51); }
-void VeskAmime1::STAGE052() { show_view(PanelRooms, 52); }
+void VeskAmime1::STAGE051() { strips::show_view(PanelRooms, 51); }
+void VeskAmime1::STAGE052() { strips::show_view(PanelRooms, 52); }
 
 void VeskAmime1::describe(engine::TypeBuilder<VeskAmime1>& t) {
   t.field("PanelRooms", &VeskAmime1::PanelRooms)
@@ -79,8 +79,8 @@ void VeskAmime2::mo1() {
   if (HASHIGO) engine().tween_position(*HASHIGO, {kLadderX, kLadderY, 0}, kLadderSeconds);
 }
 void VeskAmime2::mo2() { STAGE059(); }
-void VeskAmime2::STAGE058() { show_view(PanelRooms, 58); }
-void VeskAmime2::STAGE059() { show_view(PanelRooms, 59); }
+void VeskAmime2::STAGE058() { strips::show_view(PanelRooms, 58); }
+void VeskAmime2::STAGE059() { strips::show_view(PanelRooms, 59); }
 
 void VeskAmime2::describe(engine::TypeBuilder<VeskAmime2>& t) {
   t.field("PanelRooms", &VeskAmime2::PanelRooms).field("HASHIGO", &VeskAmime2::HASHIGO);

@@ -10,15 +10,16 @@
 #include "game/state/audio_manager.h"
 #include "game/state/fade_manager.h"
 #include "game/state/persistence.h"
+#include "game/state/strips.h"
 
 namespace game {
 
 void MovesVesk::show_view(int view) {
-  if (PanelRooms) PanelRooms->local_position = {rooms::view_x(view), 0, 0};
+  strips::show_view(PanelRooms, view);
 }
 
 void MovesVesk::show_page(int slot) {
-  if (PanelItems) PanelItems->local_position = {items::page_x(slot), 0, 0};
+  strips::show_page(PanelItems, slot);
 }
 
 namespace {
@@ -60,7 +61,7 @@ void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
   t.field("MIZU1", &MovesVesk::MIZU1);
 
-  for (int n = 1; n <= rooms::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });
+  for (int n = 1; n <= strips::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });
   for (int k = 0; k < static_cast<int>(items::kPages.size()); ++k)
     t.op(std::string(items::kPages[static_cast<size_t>(k)]), [k](MovesVesk& m) { m.show_page(k); });
   for (const rules::Rule& r : navigation::kMovementRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });

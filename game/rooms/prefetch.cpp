@@ -2,20 +2,18 @@
 #include "game/rooms/prefetch.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 #include "game/items/actions_table.h"
 #include "game/rooms/navigation_table.h"
 #include "game/rooms/views.h"
+#include "game/state/strips.h"
 
 namespace game::rooms {
 
 int shown_view(const engine::Object& strip) {
-  double k = -strip.local_position.x / kViewStep;
-  long n = std::lround(k);
-  if (std::fabs(k - static_cast<double>(n)) > 1e-3 || n < 0 || n >= kViewCount) return 0;
-  return static_cast<int>(n) + 1;
+  const auto n = strips::view_at(strip.local_position.x);
+  return n && *n >= 1 && *n <= strips::kViewCount ? *n : 0;
 }
 
 namespace {
@@ -37,7 +35,7 @@ std::vector<int> views_reachable_from(const engine::Object& view_object) {
         if (b.type != "MovesVesk") continue;
         if (b.op.rfind("STAGE", 0) == 0 && b.op.size() == 8) {
           int n = std::atoi(b.op.c_str() + 5);
-          if (n >= 1 && n <= kViewCount) out.push_back(n);
+          if (n >= 1 && n <= strips::kViewCount) out.push_back(n);
           continue;
         }
         views_of_rule(rules::find_rule(navigation::kMovementRules, b.op), out);

@@ -1,15 +1,11 @@
-// The view strip: view n (1..210) is in the window when the strip is at x = -2500 (n - 1).
+// The names that go with a view: the operation that shows it and its object on the strip
+// (game/state/strips.h says where it lies).
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 namespace game::rooms {
-
-inline constexpr int kViewCount = 210;
-inline constexpr float kViewStep = 2500.0f;
-
-constexpr float view_x(int n) { return -kViewStep * static_cast<float>(n - 1); }
 
 // "STAGE007": the name of the operation that shows view n.
 inline std::string stage_op(int n) {

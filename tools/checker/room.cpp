@@ -2,7 +2,6 @@
 // tap from a progress state, and writing taps as a console script.
 #include "tools/checker/room.h"
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <random>
@@ -18,15 +17,13 @@
 #include "game/puzzles/lock_table.h"
 #include "game/puzzles/sequence_table.h"
 #include "game/rooms/navigation_table.h"
-#include "game/rooms/views.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_names.h"
+#include "game/state/strips.h"
 
 namespace checker {
 
 namespace {
-
-constexpr float kStep = game::rooms::kViewStep;
 
 // The components whose operations make up the game's progress; buttons of the shell
 // (windows, music, sharing) change no progress flag and are left out.
@@ -49,12 +46,6 @@ bool progress_flag(size_t i) {
   return g == game::FlagGroup::Item || g == game::FlagGroup::Pickup || g == game::FlagGroup::World;
 }
 
-// How many strip steps an object lies from 0, when it lies on a step.
-std::optional<long> steps(const engine::Object* strip) {
-  double k = strip->local_position.x / kStep;
-  if (std::fabs(k - std::round(k)) > 1e-3) return std::nullopt;
-  return std::lround(k);
-}
 
 }  // namespace
 
@@ -97,8 +88,8 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   std::function<void(engine::Object&, int, int)> walk = [&](engine::Object& o, int view, int page) {
     if (!o.active_self()) return;
     if (o.parent() == rooms_ && o.name().rfind("View", 0) == 0) view = std::stoi(o.name().substr(4));
-    // Page k lies at -2500 k on the close-up strip.
-    if (o.parent() == items_) page = static_cast<int>(std::lround(-o.local_position.x / kStep));
+    // A page's object lies where the strip must be moved the other way to show it.
+    if (o.parent() == items_) page = game::strips::page_at(-o.local_position.x).value_or(-1);
     if (o.button && o.button->interactable) {
       Move m;
       m.button = o.path();
@@ -149,7 +140,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   for (size_t i = 0; i < 128; ++i)
     if (progress_flag(i)) progress_flags_.push_back(i);
   // Where the scene puts the strip, read before any button has moved it.
-  home_.view = static_cast<std::int16_t>(1 - steps(rooms_).value_or(0));
+  home_.view = static_cast<std::int16_t>(game::strips::view_at(rooms_->local_position.x).value_or(1));
   home_.page = -1;
   return "";
 }
@@ -159,10 +150,9 @@ State Room::read() const {
   auto* store = game::veskFlagManager::Instance();
   for (size_t i : progress_flags_)
     if (store->flags.at(i)) set_bit(s.flags, i);
-  auto v = steps(rooms_);
-  s.view = static_cast<std::int16_t>(v ? 1 - *v : 0);
-  auto p = steps(items_);
-  s.page = static_cast<std::int16_t>(p ? (*p < 0 ? -1 : *p) : -1);
+  // Between views: view 0, which no button is offered at.
+  s.view = static_cast<std::int16_t>(game::strips::view_at(rooms_->local_position.x).value_or(0));
+  s.page = static_cast<std::int16_t>(game::strips::page_at(items_->local_position.x).value_or(-1));
   return s;
 }
 
@@ -180,8 +170,11 @@ void Room::apply(const State& s) {
       store->flags.put(i, bit(s.flags, i));
     }
   applied_.flags = s.flags;
-  rooms_->local_position = {-kStep * static_cast<float>(s.view - 1), 0, 0};
-  items_->local_position = {s.page < 0 ? -kStep : kStep * static_cast<float>(s.page), 0, 0};
+  game::strips::show_view(rooms_, s.view);
+  if (s.page < 0)
+    game::strips::close_pages(items_);
+  else
+    game::strips::show_page(items_, s.page);
 }
 
 const std::vector<size_t>& Room::offered_at(int view, int page) {

@@ -3,6 +3,9 @@ small object helpers."""
 import json
 import os
 
+import os
+import re
+
 SOUND_EFFECTS = 28
 
 # Every text a player reads, in English, Japanese, Korean and Traditional Chinese: one
@@ -34,6 +37,20 @@ def label(key, size, color=None, align="center", valign="middle"):
     if color is not None:
         out["color"] = list(color)
     return out
+
+
+def _strip_step():
+    """The step between views (and close-up pages) on their strips, as the game's code
+    has it (game/state/strips.h), so both sides place them alike."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "state", "strips.h")
+    with open(header, encoding="utf-8") as f:
+        match = re.search(r"kStripStep\s*=\s*([0-9.]+)f?;", f.read())
+    if not match:
+        raise SystemExit("%s: no kStripStep" % header)
+    return int(float(match.group(1)))
+
+
+STRIP_STEP = _strip_step()
 
 
 def managers():

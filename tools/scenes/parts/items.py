@@ -12,9 +12,9 @@ with item 5 inside are rings of their own, entered only through the flags (OpenI
 Item6use1vesk, Idou01vesk, Item5use1vesk). Next calls the viewer's page operation and
 Prev the room controller's identical one, so both families are on the page.
 """
-from common import bind, label, localizer, obj
+from common import STRIP_STEP, bind, label, localizer, obj
 
-STEP = 2500
+STEP = STRIP_STEP
 PAGE_W, PAGE_H = 1080, 1560
 CLOSEUP_Y = 120
 VIEWER = "Canvas/CloseUp"

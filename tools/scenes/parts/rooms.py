@@ -69,10 +69,10 @@ views where the locks and scripted sequences attach their own buttons):
         to opens one (its Back returns there); the rest line the four walls, browsed
         from each wall's "Along the wall" spot with Next, each with Back to its wall.
 """
-from common import bind, obj
+from common import STRIP_STEP, bind, obj
 
 VIEWS = 210
-STEP = 2500
+STEP = STRIP_STEP
 VIEW_W, VIEW_H = 1080, 1920
 CONTROLLER = "Canvas/RoomController"
 
