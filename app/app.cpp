@@ -12,6 +12,7 @@
 #include "app/console/console.h"
 #include "app/game_probe.h"
 #include "engine/settings_checks.h"
+#include "engine/settings_file.h"
 #include "app/platforms.h"
 
 #ifndef ESCAPE_ROOM_CONTENT_DIR
@@ -49,19 +50,18 @@ std::string usable_folder(const std::filesystem::path& dir) {
   return "";
 }
 
-std::string check_content(const std::filesystem::path& dir) {
+// Empty when the folder holds scenes and sound settings, else what is wrong; the settings
+// are read here once, for the platform and the engine.
+std::string check_content(const std::filesystem::path& dir, nlohmann::json& settings) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir / "scenes", ec)) return "content folder " + dir.string() + " has no scenes/ folder";
-  std::ifstream in(dir / "settings.json");
-  if (!in) return "content folder " + dir.string() + " has no settings.json";
-  nlohmann::json settings;
-  try {
-    settings = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    return "settings.json: bad JSON: " + std::string(e.what());
-  }
-  auto errors = engine::check_settings(settings);
-  return errors.empty() ? "" : errors.front();
+  engine::SettingsFile file = engine::read_settings(dir);
+  if (!file.found) return "content folder " + dir.string() + " has no settings.json";
+  if (!file.error.empty()) return file.error;
+  auto errors = engine::check_settings(file.json);
+  if (!errors.empty()) return errors.front();
+  settings = std::move(file.json);
+  return "";
 }
 
 }  // namespace
@@ -97,7 +97,8 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
 
   auto content = options.content_dir.value_or(default_content_dir());
-  if (auto why = check_content(content); !why.empty()) {
+  nlohmann::json settings;
+  if (auto why = check_content(content, settings); !why.empty()) {
     err << "escape-room: " << why << "\n";
     return 2;
   }
@@ -127,12 +128,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     ho.screen.safe_area = {s[0], s[1], s[2], s[3]};
   }
   std::string platform_error;
-  RunningPlatform running = make_platform(options, ho, content, &platform_error);
+  RunningPlatform running = make_platform(options, ho, content, settings, &platform_error);
   if (!running.platform) {
     err << "escape-room: " << platform_error << "\n";
     return 2;
   }
-  engine::Engine engine(*running.platform, content);
+  engine::Engine engine(*running.platform, content, std::move(settings));
   if (auto why = engine.validate_scene(options.start_scene); !why.empty()) {
     err << "escape-room: start scene: " << why << "\n";
     return 2;

@@ -3,17 +3,22 @@
 
 #include <iostream>
 
+#include "game/ads/house_promos.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace app {
 
 RunningPlatform make_platform(const console::Options& options, const platform::HeadlessOptions& base,
-                              const std::filesystem::path& content_dir, std::string* error) {
+                              const std::filesystem::path& content_dir, const nlohmann::json& settings,
+                              std::string* error) {
   (void)error;
   RunningPlatform out;
   if (!options.headless) {
     platform::sdl::SdlOptions so;
     so.content_dir = content_dir;
+    if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number())
+      so.picture_cache_views = views->get<double>();
+    so.house_ads.promos = game::house_promos(settings);
     if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder
     so.language = options.language;
     so.fallback_language = base.language;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/console/command_line.h"
 #include "platform/automation.h"
 #include "platform/headless/headless_platform.h"
@@ -17,9 +19,11 @@ struct RunningPlatform {
   bool windowed = false;  // a window: the game runs until the player closes it
 };
 
-// `base` holds what the command line says of the screen, folders and queries.
+// `base` holds what the command line says of the screen, folders and queries; a window
+// takes what it needs of the content's `settings` from here.
 // Headless when asked for; otherwise a window when one can be opened.
 RunningPlatform make_platform(const console::Options& options, const platform::HeadlessOptions& base,
-                              const std::filesystem::path& content_dir, std::string* error);
+                              const std::filesystem::path& content_dir, const nlohmann::json& settings,
+                              std::string* error);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/scene_loader.h"
+#include "engine/settings_file.h"
 
 namespace engine {
 
@@ -23,20 +24,16 @@ float ease_value(Ease ease, float t) {
 }
 }  // namespace
 
-Engine::Engine(platform::Platform& platform, std::filesystem::path content_dir)
+Engine::Engine(platform::Platform& platform, std::filesystem::path content_dir, std::optional<nlohmann::json> settings)
     : platform_(platform), content_dir_(std::move(content_dir)) {
   previous_current_ = g_current;
   g_current = this;
-  std::ifstream in(content_dir_ / "settings.json");
-  if (in) {
-    try {
-      settings_ = nlohmann::json::parse(in);
-    } catch (const std::exception& e) {
-      log_error("settings.json: bad JSON: " + std::string(e.what()));
-      settings_ = nlohmann::json::object();
-    }
+  if (settings) {
+    settings_ = std::move(*settings);
   } else {
-    settings_ = nlohmann::json::object();
+    SettingsFile file = read_settings(content_dir_);
+    if (!file.error.empty()) log_error(file.error);
+    settings_ = std::move(file.json);
   }
   prefs_ = std::make_unique<Prefs>(platform_.data_dir() / "prefs.json",
                                    [this](const std::string& line) { log(platform::LogLevel::Warning, line); });

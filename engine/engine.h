@@ -34,8 +34,10 @@ struct Placement {
 
 class Engine {
  public:
-  // `content_dir` holds scenes/ and settings.json.
-  Engine(platform::Platform& platform, std::filesystem::path content_dir);
+  // `content_dir` holds scenes/ and settings.json, read here unless `settings` hands over
+  // what the caller read of it already.
+  Engine(platform::Platform& platform, std::filesystem::path content_dir,
+         std::optional<nlohmann::json> settings = std::nullopt);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

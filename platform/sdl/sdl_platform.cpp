@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <malloc.h>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/services.h"
@@ -21,7 +19,7 @@ namespace platform::sdl {
 
 namespace {
 
-// The picture cache holds this many canvas-sized pictures unless the settings say
+// The picture cache holds this many canvas-sized pictures unless the options say
 // otherwise: the busiest view of the room leads to 14 others, and the view on screen and
 // the one just left stay too.
 constexpr double kDefaultPictureCacheViews = 16;
@@ -35,52 +33,9 @@ SDL_Rect to_int_rect(const Rect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The content's settings; null when missing or broken (the engine reports a broken
-// file, the defaults do here).
-nlohmann::json read_settings(const std::filesystem::path& content_dir) {
-  std::ifstream in(content_dir / "settings.json");
-  if (!in) return nullptr;
-  try {
-    auto settings = nlohmann::json::parse(in);
-    if (settings.is_object()) return settings;
-  } catch (const std::exception&) {
-  }
-  return nullptr;
-}
-
-double cache_views_from_settings(const nlohmann::json& settings) {
-  if (settings.is_object() && settings.contains("picture_cache_views") && settings["picture_cache_views"].is_number()) {
-    double views = settings["picture_cache_views"].get<double>();
-    if (views > 0) return views;
-  }
-  return kDefaultPictureCacheViews;
-}
-
 // `views` pictures covering the canvas as it is drawn in the window, 4 bytes a pixel.
 std::size_t cache_cap_for(double views, const Letterbox& box) {
   return static_cast<std::size_t>(views * std::ceil(box.w) * std::ceil(box.h) * 4);
-}
-
-// The house ads show the game's own pages, in this order, for those the settings link.
-struct PromoLink {
-  const char* key;
-  const char* title;
-};
-constexpr PromoLink kPromoLinks[] = {
-    {"games_app", "More rooms from the maker"},
-    {"store_page", "Play our earlier escape room"},
-    {"hint_video", "Stuck? See the hint video"},
-};
-
-std::vector<HousePromo> promos_from_settings(const nlohmann::json& settings) {
-  std::vector<HousePromo> out;
-  if (!settings.is_object() || !settings.contains("links") || !settings["links"].is_object()) return out;
-  const auto& links = settings["links"];
-  for (const auto& p : kPromoLinks) {
-    auto it = links.find(p.key);
-    if (it != links.end() && it->is_string() && is_web_link(it->get<std::string>())) out.push_back({p.title, it->get<std::string>()});
-  }
-  return out;
 }
 
 void copy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint& centre) {
@@ -162,8 +117,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   int img = IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_JPG;
   if ((IMG_Init(img) & (IMG_INIT_PNG | IMG_INIT_WEBP)) != (IMG_INIT_PNG | IMG_INIT_WEBP))
     warn(std::string("picture formats missing: ") + IMG_GetError());
-  nlohmann::json settings = read_settings(o.content_dir);
-  p->cache_views_ = cache_views_from_settings(settings);
+  p->cache_views_ = o.picture_cache_views > 0 ? o.picture_cache_views : kDefaultPictureCacheViews;
   p->cache_box_ = p->letterbox();
   std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_for(p->cache_views_, p->cache_box_));
   p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn, o.prefetching);
@@ -173,7 +127,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
 
   HouseAdOptions house = o.house_ads;
-  if (house.promos.empty()) house.promos = promos_from_settings(settings);
   SdlPlatform* raw = p.get();
   p->ads_ = std::make_unique<HouseAdLayer>(&p->recorder_, [raw] { return raw->screen().dpi_scale; },
                                            [raw](const std::string& url) { raw->open_url(url); }, std::move(house));

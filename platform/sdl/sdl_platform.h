@@ -23,7 +23,7 @@ class Audio;
 class TextRenderer;
 
 struct SdlOptions {
-  std::filesystem::path content_dir;    // holds art/, audio/, settings.json
+  std::filesystem::path content_dir;    // holds art/ and audio/
   std::filesystem::path data_dir;       // empty: SDL's preference folder
   std::optional<std::string> language;  // instead of the system's
   std::string fallback_language = "en";
@@ -34,12 +34,13 @@ struct SdlOptions {
   bool software = false;                // the software renderer even when there is a GPU
   bool vsync = true;
   bool pace_frames = true;              // without vsync, hold frames to 60 per second
-  std::optional<std::size_t> picture_cache_bytes;  // else settings.json "picture_cache_views" canvases
+  std::optional<std::size_t> picture_cache_bytes;  // else picture_cache_views canvases
+  double picture_cache_views = 0;                  // canvas-sized pictures; 0: the platform's default
   Prefetching prefetching = Prefetching::Worker;   // PerFrame where there are no threads
   bool echo_log = true;                 // log lines also to stderr
   bool open_links = true;               // false: links are only recorded
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
-  HouseAdOptions house_ads;             // empty promos: made from settings.json "links"
+  HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
 };
 
 class SdlPlatform : public Platform, public Automation {

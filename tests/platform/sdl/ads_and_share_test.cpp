@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "game/ads/house_promos.h"
 #include "game/state/flag_stores.h"
 #include "tests/game/state/managers_fixture.h"
 #include "tests/platform/sdl/sdl_fixture.h"
@@ -214,6 +215,7 @@ class HouseAdsTest : public SdlTest {
     platform::sdl::SdlOptions o;
     o.safe_area = safe_area;
     o.house_ads.load_frames = 2;
+    o.house_ads.promos = game::house_promos(nlohmann::json::parse(settings_json()));
     platform_ = open(540, 960, o);
     ASSERT_TRUE(platform_);
     engine_ = std::make_unique<engine::Engine>(*platform_, content_.path());

@@ -1,0 +1,17 @@
+// The pages the house ads show where no ad network serves: the game's own, by title,
+// for those of them the settings link.
+#pragma once
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ads/house_ad_layer.h"
+
+namespace game {
+
+// In this order: the maker's other games, the earlier room, the hint video; those whose
+// "links" entry holds a web address.
+std::vector<platform::HousePromo> house_promos(const nlohmann::json& settings);
+
+}  // namespace game
