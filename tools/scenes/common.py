@@ -2,8 +2,6 @@
 small object helpers."""
 import json
 import os
-
-import os
 import re
 
 SOUND_EFFECTS = 28
