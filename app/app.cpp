@@ -134,11 +134,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 2;
   }
   engine::Engine engine(*running.platform, content, std::move(settings));
-  if (auto why = engine.validate_scene(options.start_scene); !why.empty()) {
+  // Built once: a scene that does not build changes nothing and ends the program here.
+  if (auto why = engine.load_scene_now(options.start_scene); !why.empty()) {
     err << "escape-room: start scene: " << why << "\n";
     return 2;
   }
-  engine.load_scene_now(options.start_scene);
 
   EscapeRoomProbe probe(engine);
   console::Console console(engine, *running.automation, probe, out);

@@ -19,6 +19,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
     if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number())
       so.picture_cache_views = views->get<double>();
     so.house_ads.promos = game::house_promos(settings);
+    so.process_ends_with_it = true;
     if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder
     so.language = options.language;
     so.fallback_language = base.language;

@@ -52,6 +52,7 @@ Audio::~Audio() {
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
   for (auto& [clip, c] : chunks_) Mix_FreeChunk(c);
+  if (leave_open_) return;  // the mixer plays silence until the process ends
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

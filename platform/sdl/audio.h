@@ -24,6 +24,9 @@ class Audio {
   Audio& operator=(const Audio&) = delete;
 
   bool has_device() const { return open_; }
+  // The program is ending: every sound stops now and the device is left to the end of
+  // the process, as closing it waits out two of its buffers (tens of milliseconds).
+  void leave_device_to_exit() { leave_open_ = true; }
   void play_effect(const std::string& clip, float volume);
   void music_play(const std::string& clip, float volume);
   void music_stop();
@@ -42,6 +45,7 @@ class Audio {
   std::filesystem::path content_dir_;
   LogFn log_;
   bool open_ = false;
+  bool leave_open_ = false;
   std::map<std::string, Mix_Chunk*> chunks_;
   std::set<std::string> failed_;
   Mix_Music* music_ = nullptr;

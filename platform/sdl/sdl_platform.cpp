@@ -145,6 +145,7 @@ SdlPlatform::~SdlPlatform() {
     text_.reset();
     TTF_Quit();
   }
+  if (audio_ && options_.process_ends_with_it) audio_->leave_device_to_exit();
   audio_.reset();
   if (white_) SDL_DestroyTexture(white_);
   if (renderer_) SDL_DestroyRenderer(renderer_);

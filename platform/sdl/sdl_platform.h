@@ -39,6 +39,7 @@ struct SdlOptions {
   Prefetching prefetching = Prefetching::Worker;   // PerFrame where there are no threads
   bool echo_log = true;                 // log lines also to stderr
   bool open_links = true;               // false: links are only recorded
+  bool process_ends_with_it = false;    // the program ends when the platform goes: quit fast
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
 };

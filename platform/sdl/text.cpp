@@ -93,16 +93,10 @@ std::u32string decode_utf8(const std::string& s) {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> font_files, LogFn log)
-    : renderer_(renderer), log_(std::move(log)) {
-  for (const auto& f : font_files) {
-    if (TTF_Font* probe = TTF_OpenFontIndex(f.file.c_str(), 16, f.index)) {
-      TTF_CloseFont(probe);
-      fonts_.push_back(f);
-    } else if (log_) {
-      log_("font " + f.file.string() + " face " + std::to_string(f.index) + ": " + TTF_GetError() + "; skipped");
-    }
-  }
-  if (fonts_.empty() && log_) log_("no font could be opened: labels are not drawn");
+    : renderer_(renderer), fonts_(std::move(font_files)), log_(std::move(log)) {
+  // Nothing is opened here: a face is opened when a letter first needs it, so Latin
+  // text never pays for the large CJK collection.
+  if (fonts_.empty() && log_) log_("no font was found: labels are not drawn");
 }
 
 TextRenderer::~TextRenderer() {
@@ -111,6 +105,7 @@ TextRenderer::~TextRenderer() {
 }
 
 TTF_Font* TextRenderer::font(int index, int px_size) {
+  if (index < 0 || static_cast<size_t>(index) >= fonts_.size() || broken_.count(index)) return nullptr;
   auto key = std::pair{index, px_size};
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   if (open_.size() >= kMaxOpenFonts) {
@@ -119,8 +114,21 @@ TTF_Font* TextRenderer::font(int index, int px_size) {
   }
   const FontFace& face = fonts_[static_cast<size_t>(index)];
   TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px_size, face.index);
-  if (f) open_[key] = f;
+  if (!f) {
+    broken_.insert(index);
+    if (log_) log_("font " + face.file.string() + " face " + std::to_string(face.index) + ": " + TTF_GetError() + "; skipped");
+    if (broken_.size() == fonts_.size() && log_) log_("no font could be opened: labels are not drawn");
+    return nullptr;
+  }
+  open_[key] = f;
+  opened_faces_.insert(index);
   return f;
+}
+
+int TextRenderer::first_usable() {
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    if (font(static_cast<int>(i), 16)) return static_cast<int>(i);
+  return 0;
 }
 
 bool TextRenderer::provides(char32_t cp) {
@@ -129,7 +137,7 @@ bool TextRenderer::provides(char32_t cp) {
 }
 
 int TextRenderer::font_for(char32_t cp) {
-  if (auto it = coverage_.find(cp); it != coverage_.end()) return std::max(it->second, 0);
+  if (auto it = coverage_.find(cp); it != coverage_.end()) return it->second >= 0 ? it->second : first_usable();
   int found = -1;
   for (size_t i = 0; i < fonts_.size(); ++i) {
     TTF_Font* f = font(static_cast<int>(i), 16);
@@ -139,7 +147,7 @@ int TextRenderer::font_for(char32_t cp) {
     }
   }
   coverage_[cp] = found;
-  return std::max(found, 0);
+  return found >= 0 ? found : first_usable();
 }
 
 TextRenderer::Breaks TextRenderer::break_lines(const std::u32string& text, int px, int wrap) {
@@ -161,7 +169,7 @@ TextRenderer::Breaks TextRenderer::break_lines(const std::u32string& text, int p
     if (TTF_GlyphMetrics32(f, text[i], &minx, &maxx, &miny, &maxy, &a) == 0) adv[i] = a;
     used[static_cast<size_t>(fi)] = true;
   }
-  used[0] = true;  // the first font sets the line even for empty lines
+  if (!fonts_.empty()) used[static_cast<size_t>(first_usable())] = true;  // sets the line even for empty lines
   for (size_t fi = 0; fi < fonts_.size(); ++fi)
     if (used[fi])
       if (TTF_Font* f = font(static_cast<int>(fi), px)) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,8 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   bool has_fonts() const { return !fonts_.empty(); }
+  // How many faces of the chain have been opened so far (at any size).
+  std::size_t faces_opened() const { return opened_faces_.size(); }
   // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
   // lines aligned within the texture. Null when nothing can be drawn.
   const LaidText* get(const std::string& text, int px_size, int wrap_width, HAlign align);
@@ -81,7 +84,8 @@ class TextRenderer {
     std::size_t bytes = 0;
     long last_used = 0;
   };
-  TTF_Font* font(int index, int px_size);
+  TTF_Font* font(int index, int px_size);  // null for a face that will not open
+  int first_usable();                      // the first face that opens (0 when none)
   struct Line {
     size_t begin, end;
     int width;
@@ -95,7 +99,9 @@ class TextRenderer {
   LaidText lay_out(const std::u32string& text, int px_size, int wrap_width, HAlign align);
 
   SDL_Renderer* renderer_;
-  std::vector<FontFace> fonts_;  // the chain, faces that opened
+  std::vector<FontFace> fonts_;  // the chain, in order
+  std::set<int> broken_;         // faces of the chain that would not open
+  std::set<int> opened_faces_;
   LogFn log_;
   std::map<std::pair<int, int>, TTF_Font*> open_;
   std::unordered_map<char32_t, int> coverage_;  // -1: no font of the chain has it

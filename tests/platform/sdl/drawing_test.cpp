@@ -114,6 +114,26 @@ TEST_F(DrawingTest, CjkLettersAreGlyphsNotBoxes) {
   EXPECT_NE(hon, tofu);
 }
 
+// Fonts open when a letter needs them: Latin text never opens the large CJK face, and
+// a face that will not open (a wrong index into a collection) is skipped with one line.
+TEST_F(DrawingTest, FontFacesOpenOnlyWhenALetterNeedsThem) {
+  auto faces = platform::sdl::default_font_files(content_.path());
+  ASSERT_GE(faces.size(), 2u);
+  std::vector<std::string> log;
+  std::vector<platform::sdl::FontFace> chain_faces = {platform::sdl::FontFace{faces[0].file, 99}};
+  chain_faces.insert(chain_faces.end(), faces.begin(), faces.end());
+  platform::sdl::TextRenderer chain(nullptr, chain_faces, [&](const std::string& line) { log.push_back(line); });
+  EXPECT_EQ(chain.faces_opened(), 0u) << "fonts were opened before any text";
+  EXPECT_EQ(chain.font_for(U'A'), 1);
+  EXPECT_EQ(chain.faces_opened(), 1u) << "Latin text opened more than the Latin face";
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("face 99"), std::string::npos) << log[0];
+  EXPECT_GT(chain.font_for(U'日'), 1);
+  EXPECT_EQ(chain.faces_opened(), 2u);
+  chain.font_for(U'B');
+  EXPECT_EQ(log.size(), 1u) << "the broken face was tried again";
+}
+
 TEST_F(DrawingTest, LetterFadeDrawsOnlyTheVisibleLettersAtTheirAlpha) {
   engine::Object* fade = engine_->find("Fade");
   ASSERT_TRUE(fade && fade->label);
