@@ -1,5 +1,6 @@
-// The bare comparison: a window, one full-screen picture, presented. Prints a line when
-// the first frame is on screen, then the cost of further frames.
+// The bare comparison: a window, one full-screen picture, presented at 60 frames a
+// second. Prints a line when the first frame is on screen, then the cost of further
+// frames; with FRAMES 0 it presents until the window is closed (or SIGTERM).
 //   bare-sdl PICTURE [FRAMES]
 #include <SDL.h>
 #include <SDL_image.h>
@@ -35,19 +36,25 @@ int main(int argc, char** argv) {
   std::printf("first-frame %s\n", info.name);
   std::fflush(stdout);
   std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
+  const Uint64 hz = SDL_GetPerformanceFrequency();
+  for (int i = 0; frames == 0 || i < frames; ++i) {
     Uint64 t0 = SDL_GetPerformanceCounter();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    bool quit = false;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_QUIT) quit = true;
+    if (quit) break;
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, picture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    ms.push_back(1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    double spent = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(hz);
+    ms.push_back(spent);
+    if (spent < 16.667) SDL_Delay(static_cast<Uint32>(16.667 - spent));
   }
   if (!ms.empty()) {
     std::sort(ms.begin(), ms.end());
-    std::printf("frame-ms median %.2f p95 %.2f\n", ms[ms.size() / 2], ms[ms.size() * 95 / 100]);
+    std::printf("figure idle-frame-ms-median %.3f\nfigure idle-frame-ms-p95 %.3f\nfigure idle-frame-ms-max %.3f\n", ms[ms.size() / 2],
+                ms[ms.size() * 95 / 100], ms.back());
   }
   SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(renderer);

@@ -1,111 +1,71 @@
-// The game's side of the window benchmark: the engine on the window platform, a scene of
-// full-screen views with a button leading to the next, the next views decoded ahead.
-//   view-walk CONTENT_DIR SCENE VIEWS
-// Prints "first-frame" when the first frame is on screen, then the figures.
+// The game's side of the window benchmark: the room on the window platform, walked by
+// tapping the buttons on screen that lead to another view, frames held to 60 a second.
+//   view-walk CONTENT_DIR [TAPS]
+// Prints "first-frame" when the room's first frame is on screen, then "figure NAME VALUE" lines.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/game_probe.h"
 #include "engine/engine.h"
+#include "game/rooms/prefetch.h"
+#include "game/rooms/views.h"
 #include "platform/sdl/sdl_platform.h"
-#include <cstdlib>
 
 namespace {
 
-int g_current = 0;
-int g_views = 1;
+using Clock = std::chrono::steady_clock;
+constexpr auto kFrame = std::chrono::microseconds(16667);
+constexpr int kIdleFrames = 20;  // after each tap, on the view it showed
 
-std::string view_name(int i) { return "View" + std::to_string(i); }
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-class BenchWalk : public engine::Component {
- public:
-  void Next() {
-    engine().find(view_name(g_current))->set_active(false);
-    g_current = (g_current + 1) % g_views;
-    engine().find(view_name(g_current))->set_active(true);
-  }
-  static void describe(engine::TypeBuilder<BenchWalk>& t) { t.op("Next", &BenchWalk::Next); }
-};
-ENGINE_COMPONENT(BenchWalk);
+void print_spread(const char* what, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  std::printf("figure %s-median %.3f\nfigure %s-p95 %.3f\nfigure %s-max %.3f\n", what, ms[ms.size() / 2], what,
+              ms[ms.size() * 95 / 100], what, ms.back());
+}
 
-// The window platform, with the pictures of the next two views named as likely next
-// (what the game's view navigation hands over).
-class Prefetching : public platform::Platform {
- public:
-  Prefetching(platform::sdl::SdlPlatform& p, std::string ext) : p_(p), ext_(std::move(ext)) {}
-  platform::ScreenInfo screen() const override { return p_.screen(); }
-  std::vector<platform::Event> poll_events() override { return p_.poll_events(); }
-  double now() override { return p_.now(); }
-  void end_frame() override { p_.end_frame(); }
-  void upload_texture(int id, const platform::RgbImage& image) override { p_.upload_texture(id, image); }
-  void submit(const platform::DrawList& list) override {
-    platform::DrawList with = list;
-    for (int k = 1; k <= 2; ++k) with.prefetch.push_back(picture((g_current + k) % g_views));
-    p_.submit(with);
-  }
-  std::optional<platform::RgbImage> capture_screen() override { return p_.capture_screen(); }
-  void play_effect(const std::string& c, float v, int cue) override { p_.play_effect(c, v, cue); }
-  void music_play(const std::string& c, float v) override { p_.music_play(c, v); }
-  void music_stop() override { p_.music_stop(); }
-  void music_set_volume(float v) override { p_.music_set_volume(v); }
-  int loop_play(const std::string& clip, float v) override { return p_.loop_play(clip, v); }
-  void loop_stop(int handle) override { p_.loop_stop(handle); }
-  std::filesystem::path data_dir() const override { return p_.data_dir(); }
-  std::filesystem::path cache_dir() const override { return p_.cache_dir(); }
-  bool reachable() const override { return p_.reachable(); }
-  std::string system_language() const override { return p_.system_language(); }
-  bool is_android() const override { return false; }
-  void open_url(const std::string& url) override { p_.open_url(url); }
-  void log(platform::LogLevel level, const std::string& line) override { p_.log(level, line); }
-  void request_quit() override { p_.request_quit(); }
-  bool quit_requested() const override { return p_.quit_requested(); }
-
-  std::string picture(int i) const {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "views/v%03d.%s", i, ext_.c_str());
-    return buf;
-  }
-
- private:
-  platform::sdl::SdlPlatform& p_;
-  std::string ext_;
-};
-
-struct Figures {
-  std::vector<double> ms;
-  void print(const char* what) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%s median %.2f p95 %.2f max %.2f\n", what, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back());
-  }
-};
+// A view other than `here` that a button may show (directly or through the room's rules).
+int view_shown_by(const engine::Object& o, int here) {
+  for (int v : game::rooms::views_reachable_from(o))
+    if (v != here) return v;
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: view-walk CONTENT_DIR SCENE VIEWS\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: view-walk CONTENT_DIR [TAPS]\n");
     return 2;
   }
   std::filesystem::path content = argv[1];
-  std::string scene = argv[2];
-  g_views = std::max(1, std::atoi(argv[3]));
-  std::string ext = scene.substr(scene.rfind('_') + 1);
+  int taps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
   char data_template[] = "/tmp/view-walk-XXXXXX";
   std::filesystem::path data_dir = mkdtemp(data_template) ? data_template : "/tmp";
 
   platform::sdl::SdlOptions o;
   o.content_dir = content;
   o.data_dir = data_dir;
+  o.pace_frames = false;  // paced here, so that a frame's own cost can be timed
+  o.open_links = false;
+  o.reachable = false;
   std::string error;
   auto sdl = platform::sdl::SdlPlatform::create(o, &error);
   if (!sdl) {
     std::fprintf(stderr, "view-walk: %s\n", error.c_str());
     return 1;
   }
-  Prefetching platform(*sdl, ext);
-  engine::Engine engine(platform, content);
-  if (auto why = engine.load_scene_now(scene); !why.empty()) {
+  engine::Engine engine(*sdl, content);
+  if (auto why = engine.load_scene_now("veskroom1"); !why.empty()) {
     std::fprintf(stderr, "view-walk: %s\n", why.c_str());
     return 1;
   }
@@ -113,27 +73,76 @@ int main(int argc, char** argv) {
   std::printf("first-frame %s\n", sdl->renderer_name().c_str());
   std::fflush(stdout);
 
-  Figures idle, tapped;
-  for (int i = 0; i < 180; ++i) {
-    engine.frame();
-    idle.ms.push_back(sdl->last_draw_seconds() * 1000);
-  }
+  app::EscapeRoomProbe probe(engine);
   const auto& stats = sdl->pictures().stats();
-  int on_next_frame = 0;
-  for (int i = 0; i < g_views; ++i) {
-    long loads = stats.loads;
-    int before = g_current;
-    sdl->inject({platform::EventKind::Tap, 540, 1750});
+  // One frame: its cost in ms, then a wait for the rest of its 1/60 s.
+  auto frame = [&] {
+    auto t0 = Clock::now();
     engine.frame();
-    tapped.ms.push_back(sdl->last_draw_seconds() * 1000);
-    if (g_current != before && stats.loads == loads) ++on_next_frame;  // drawn from a picture decoded ahead
-    for (int k = 0; k < 3; ++k) engine.frame();
+    double ms = ms_since(t0);
+    std::this_thread::sleep_until(t0 + kFrame);
+    return ms;
+  };
+  std::vector<double> idle, tapped, to_view;
+  long idle_decodes = 0, tap_decodes = 0;
+  std::size_t most_neighbours = 0;
+  auto idle_frames = [&] {
+    long before = stats.loads;
+    for (int i = 0; i < kIdleFrames; ++i) idle.push_back(frame());
+    idle_decodes += stats.loads - before;
+  };
+  // The room fades in first: the walk starts once it is in.
+  for (int k = 0; k < 600 && probe.fading(); ++k) frame();
+  idle_frames();
+
+  std::mt19937 rng(19);
+  std::set<int> visited;
+  std::set<const engine::Object*> dead;  // buttons whose rules kept the view (a locked door)
+  int done = 0, closed_windows = 0;
+  for (int step = 0; step < taps; ++step) {
+    auto here = probe.view();
+    if (!here) break;
+    visited.insert(*here);
+    most_neighbours = std::max(most_neighbours, engine.last_draw_list().prefetch.size());
+    // The buttons on screen that show another view; one to a view not seen yet if any.
+    std::vector<std::pair<engine::Object*, int>> next, unseen;
+    for (engine::Object* b : engine.tappable_objects())
+      if (int v = view_shown_by(*b, *here); v > 0 && !dead.count(b)) (visited.count(v) ? next : unseen).push_back({b, v});
+    auto& pool = unseen.empty() ? next : unseen;
+    if (pool.empty()) {
+      // A window over the room (the story at the start): closed by its only button.
+      auto others = engine.tappable_objects();
+      auto at = others.empty() || closed_windows++ > 5 ? std::nullopt : engine.tap_point(*others.front());
+      if (!at) break;
+      sdl->inject({platform::EventKind::Tap, at->first, at->second});
+      for (int k = 0; k < 60; ++k) frame();
+      continue;
+    }
+    engine::Object* button = pool[std::uniform_int_distribution<size_t>(0, pool.size() - 1)(rng)].first;
+    auto at = engine.tap_point(*button);
+    if (!at) break;
+    long before = stats.loads;
+    auto t0 = Clock::now();
+    sdl->inject({platform::EventKind::Tap, at->first, at->second});
+    double last = frame();
+    tapped.push_back(last);
+    for (int k = 0; k < 30 && probe.view() == here; ++k) last = frame();  // a rule may lead elsewhere
+    // Up to the end of the work of the frame that shows the view (not its wait).
+    if (probe.view() != here) to_view.push_back(ms_since(t0) - std::chrono::duration<double, std::milli>(kFrame).count() + last);
+    else dead.insert(button);
+    tap_decodes += stats.loads - before;
+    ++done;
+    idle_frames();
   }
-  idle.print("idle-frame-ms");
-  tapped.print("tap-frame-ms");
-  std::printf("tap-to-view on-next-frame %d of %d (decoded ahead)\n", on_next_frame, g_views);
-  std::printf("picture-cache peak %.1f MB cap %.1f MB evictions %ld\n", stats.peak_bytes / 1048576.0,
-              sdl->pictures().cap_bytes() / 1048576.0, stats.evictions);
+
+  print_spread("idle-frame-ms", idle);
+  print_spread("tap-frame-ms", tapped);
+  print_spread("tap-to-view-ms", to_view);
+  std::printf("figure taps %d\nfigure views-seen %zu\nfigure most-neighbours %zu\n", done, visited.size(), most_neighbours);
+  std::printf("figure main-thread-decodes-idle %ld\nfigure main-thread-decodes-tap %ld\n", idle_decodes, tap_decodes);
+  std::printf("figure decodes %ld\nfigure evictions %ld\n", stats.decodes, stats.evictions);
+  std::printf("figure cache-peak-MiB %.1f\nfigure cache-cap-MiB %.1f\n", stats.peak_bytes / 1048576.0,
+              sdl->pictures().cap_bytes() / 1048576.0);
   std::error_code ec;
   std::filesystem::remove_all(data_dir, ec);
   return 0;

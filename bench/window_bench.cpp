@@ -1,7 +1,11 @@
-// Window benchmark: makes a content folder of full-screen views (PNG and WebP), then for
-// each renderer runs the bare SDL program and the game's view walk side by side and
-// prints first-frame time, frame costs, tap-to-view and peak resident memory.
-//   window-bench [VIEWS] [RENDERERS...]     (default: 210 views; software opengl)
+// Window benchmark: the room walked in a window (view-walk) against a bare SDL2 program
+// showing the room's first picture, in interleaved rounds, on the committed art and on
+// 1080 x 1920 stand-ins of every view; with --close, the time from a window close (SIGTERM,
+// which SDL turns into the same quit event) to the end of the process, the game against
+// the bare program. Run it under a display or xvfb-run; SDL_RENDER_DRIVER picks the
+// renderer (software unless set).
+//   window-bench [ROUNDS [TAPS]]      (default 10 rounds of 40 taps)
+//   window-bench --close [ROUNDS]
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -10,13 +14,21 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef ESCAPE_ROOM_CONTENT_DIR
+#define ESCAPE_ROOM_CONTENT_DIR "content"
+#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -25,71 +37,76 @@ namespace {
 
 constexpr int kW = 1080, kH = 1920;
 
-// A photo-like view: smooth colour fields, a few shapes and fine grain.
-std::vector<std::uint8_t> make_view(int i) {
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// A 1080 x 1920 stand-in of a view: the committed picture scaled up, with fine grain so
+// that it costs what rendered art costs to decode.
+bool write_standin(const fs::path& from, const fs::path& to, unsigned seed) {
+  SDL_Surface* loaded = IMG_Load(from.c_str());
+  if (!loaded) return false;
+  SDL_Surface* src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+  SDL_FreeSurface(loaded);
+  SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+  bool ok = src && big && SDL_SoftStretchLinear(src, nullptr, big, nullptr) == 0;
   std::vector<std::uint8_t> rgb(static_cast<size_t>(kW) * kH * 3);
-  std::mt19937 rng(static_cast<unsigned>(i));
-  std::uniform_int_distribution<int> grain(-6, 6);
-  float hue = static_cast<float>(i % 12) / 12.0f;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      float fx = static_cast<float>(x) / kW, fy = static_cast<float>(y) / kH;
-      bool shape = ((x / 180 + y / 240 + i) % 7) == 0;
-      float r = 80 + 120 * fy * hue + (shape ? 60 : 0), g = 60 + 100 * fx, b = 90 + 80 * (1 - fy) * (1 - hue);
-      size_t k = (static_cast<size_t>(y) * kW + x) * 3;
-      rgb[k] = static_cast<std::uint8_t>(std::clamp(r + grain(rng), 0.0f, 255.0f));
-      rgb[k + 1] = static_cast<std::uint8_t>(std::clamp(g + grain(rng), 0.0f, 255.0f));
-      rgb[k + 2] = static_cast<std::uint8_t>(std::clamp(b + grain(rng), 0.0f, 255.0f));
-    }
-  return rgb;
-}
-
-std::string view_file(int i, const char* ext) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "v%03d.%s", i, ext);
-  return buf;
-}
-
-void write_scene(const fs::path& dir, int views, const char* ext) {
-  std::ofstream out(dir / "scenes" / (std::string("views_") + ext + ".json"));
-  out << R"({"objects": [{"name": "Walk", "components": [{"type": "BenchWalk"}]}, {"name": "Canvas", "stretch": true, "children": [)";
-  for (int i = 0; i < views; ++i) {
-    out << (i ? "," : "") << R"({"name": "View)" << i << R"(", "stretch": true, "active": )" << (i ? "false" : "true")
-        << R"(, "image": {"picture": "views/)" << view_file(i, ext) << R"("}, "children": [)"
-        << R"({"name": "Next", "size": [400, 160], "pos": [0, -790], "image": {"tint": [0.1, 0.1, 0.1, 0.8]},)"
-        << R"("label": {"text": "Next view )" << i << R"(", "size": 56, "color": [1, 1, 1, 1], "align": "center", "valign": "middle"},)"
-        << R"("button": [{"op": "BenchWalk.Next", "object": "Walk"}]}]})";
-  }
-  out << "]}]}\n";
-}
-
-void make_content(const fs::path& dir, int views) {
-  fs::create_directories(dir / "scenes");
-  fs::create_directories(dir / "art" / "views");
-  std::ofstream(dir / "settings.json") << "{}\n";
-  for (int i = 0; i < views; ++i) {
-    auto rgb = make_view(i);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), kW, kH, 24, kW * 3, SDL_PIXELFORMAT_RGB24);
-    IMG_SavePNG(s, (dir / "art" / "views" / view_file(i, "png")).c_str());
-    SDL_FreeSurface(s);
+  if (ok) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> grain(-5, 5);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        Uint32 p = static_cast<Uint32*>(big->pixels)[y * (big->pitch / 4) + x];
+        size_t k = (static_cast<size_t>(y) * kW + x) * 3;
+        int c[3] = {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255), static_cast<int>(p & 255)};
+        for (int i = 0; i < 3; ++i) rgb[k + i] = static_cast<std::uint8_t>(std::clamp(c[i] + grain(rng), 0, 255));
+      }
     std::uint8_t* webp = nullptr;
-    size_t size = WebPEncodeRGB(rgb.data(), kW, kH, kW * 3, 85, &webp);
-    std::ofstream(dir / "art" / "views" / view_file(i, "webp"), std::ios::binary).write(reinterpret_cast<char*>(webp), static_cast<std::streamsize>(size));
+    size_t size = WebPEncodeRGB(rgb.data(), kW, kH, kW * 3, 82, &webp);
+    ok = size > 0 && static_cast<bool>(std::ofstream(to, std::ios::binary).write(reinterpret_cast<char*>(webp), static_cast<std::streamsize>(size)));
     WebPFree(webp);
   }
-  write_scene(dir, views, "png");
-  write_scene(dir, views, "webp");
+  SDL_FreeSurface(src);
+  SDL_FreeSurface(big);
+  return ok;
+}
+
+// The content folder again, everything linked but the room's views, which become
+// 1080 x 1920 WebP stand-ins (the scenes' .png names find them).
+void make_standins(const fs::path& content, const fs::path& dir) {
+  fs::create_directories(dir / "art" / "rooms");
+  for (const auto& e : fs::directory_iterator(content))
+    if (e.path().filename() != "art") fs::create_symlink(fs::absolute(e.path()), dir / e.path().filename());
+  for (const auto& e : fs::directory_iterator(content / "art"))
+    if (e.path().filename() != "rooms") fs::create_symlink(fs::absolute(e.path()), dir / "art" / e.path().filename());
+  std::vector<fs::path> views;
+  for (const auto& e : fs::directory_iterator(content / "art" / "rooms")) {
+    if (e.path().filename().string().rfind("view", 0) == 0) views.push_back(e.path());
+    else fs::create_symlink(fs::absolute(e.path()), dir / "art" / "rooms" / e.path().filename());
+  }
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 6; ++t)
+    workers.emplace_back([&] {
+      for (size_t i; (i = next++) < views.size();) {
+        fs::path to = dir / "art" / "rooms" / views[i].filename();
+        to.replace_extension(".webp");
+        if (!write_standin(views[i], to, static_cast<unsigned>(i))) std::fprintf(stderr, "stand-in for %s failed\n", views[i].c_str());
+      }
+    });
+  for (auto& w : workers) w.join();
 }
 
 struct Run {
   double first_frame_ms = -1;
+  double exit_ms = -1;  // from the quit signal to the end of the process
   long peak_kb = 0;
-  std::vector<std::string> lines;
+  std::map<std::string, double> figures;
   int status = 0;
 };
 
-// Starts a program and reads its output; the first "first-frame" line is timed from the start.
-Run run(const std::vector<std::string>& args, const std::string& renderer) {
+// Starts a program; the first "first-frame" line is timed from the start. With
+// `quit_after` >= 0, sends SIGTERM that long after the first frame (or after the start
+// when the program prints none) and times the way out.
+Run run(const std::vector<std::string>& args, double quit_after = -1, bool says_first_frame = true) {
   Run r;
   int pipe_fd[2];
   if (pipe(pipe_fd) != 0) return r;
@@ -98,7 +115,6 @@ Run run(const std::vector<std::string>& args, const std::string& renderer) {
   if (pid == 0) {
     dup2(pipe_fd[1], 1);
     close(pipe_fd[0]);
-    setenv("SDL_RENDER_DRIVER", renderer.c_str(), 1);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -108,78 +124,126 @@ Run run(const std::vector<std::string>& args, const std::string& renderer) {
   close(pipe_fd[1]);
   FILE* in = fdopen(pipe_fd[0], "r");
   char buf[512];
+  Clock::time_point quit_sent;
+  auto send_quit = [&] {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(quit_after));
+    quit_sent = Clock::now();
+    kill(pid, SIGTERM);
+  };
+  if (quit_after >= 0 && !says_first_frame) send_quit();
   while (fgets(buf, sizeof buf, in)) {
     std::string line(buf);
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (r.first_frame_ms < 0 && line.rfind("first-frame", 0) == 0)
-      r.first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    r.lines.push_back(line);
+    if (r.first_frame_ms < 0 && line.rfind("first-frame", 0) == 0) {
+      r.first_frame_ms = ms_since(t0);
+      if (quit_after >= 0) send_quit();
+    }
+    char name[128];
+    double value = 0;
+    if (std::sscanf(line.c_str(), "figure %127s %lf", name, &value) == 2) r.figures[name] = value;
   }
   fclose(in);
   rusage usage{};
   wait4(pid, &r.status, 0, &usage);
+  if (quit_after >= 0) r.exit_ms = ms_since(quit_sent);
   r.peak_kb = usage.ru_maxrss;
   return r;
 }
 
-void report(const char* who, const Run& r) {
-  std::printf("  %-18s first frame %7.1f ms   peak resident %6.1f MiB%s\n", who, r.first_frame_ms, r.peak_kb / 1024.0,
-              r.status == 0 ? "" : "   (failed)");
-  for (const auto& l : r.lines) std::printf("  %-18s   %s\n", "", l.c_str());
-}
-
 double median_of(std::vector<double> v) {
+  if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+// Medians over rounds of every figure, the bare program's beside the game's.
+struct Table {
+  std::map<std::string, std::vector<double>> bare, game;
+  std::vector<std::string> order;
+  void add(std::map<std::string, std::vector<double>>& side, const std::string& name, double v) {
+    if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    side[name].push_back(v);
+  }
+  void add_run(bool is_game, const Run& r) {
+    auto& side = is_game ? game : bare;
+    if (r.first_frame_ms >= 0) add(side, "first-frame-ms", r.first_frame_ms);
+    if (r.exit_ms >= 0) add(side, "close-to-exit-ms", r.exit_ms);
+    add(side, "peak-resident-MiB", r.peak_kb / 1024.0);
+    for (const auto& [k, v] : r.figures) add(side, k, v);
+  }
+  void print() const {
+    std::printf("  %-32s %12s %12s %8s\n", "median over rounds", "bare SDL2", "game", "ratio");
+    for (const auto& name : order) {
+      auto b = bare.count(name) ? median_of(bare.at(name)) : -1;
+      auto g = game.count(name) ? median_of(game.at(name)) : -1;
+      char bs[32] = "-", gs[32] = "-", rs[32] = "";
+      if (b >= 0) std::snprintf(bs, sizeof bs, "%.2f", b);
+      if (g >= 0) std::snprintf(gs, sizeof gs, "%.2f", g);
+      if (b > 0 && g >= 0) std::snprintf(rs, sizeof rs, "%.2fx", g / b);
+      std::printf("  %-32s %12s %12s %8s\n", name.c_str(), bs, gs, rs);
+    }
+  }
+};
+
+fs::path first_view(const fs::path& content) {
+  fs::path png = content / "art" / "rooms" / "view001.png";
+  if (fs::exists(png)) return png;
+  return content / "art" / "rooms" / "view001.webp";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int views = argc > 1 ? std::max(3, std::atoi(argv[1])) : 210;
-  std::vector<std::string> renderers;
-  for (int i = 2; i < argc; ++i) renderers.push_back(argv[i]);
-  if (renderers.empty()) renderers = {"software", "opengl"};
+  bool close_mode = argc > 1 && std::string(argv[1]) == "--close";
+  int first_number = close_mode ? 2 : 1;
+  int rounds = argc > first_number ? std::max(1, std::atoi(argv[first_number])) : 10;
+  int taps = argc > first_number + 1 ? std::max(1, std::atoi(argv[first_number + 1])) : 40;
+  setenv("SDL_RENDER_DRIVER", "software", 0);
   fs::path here = fs::canonical("/proc/self/exe").parent_path();
-  fs::path dir = fs::temp_directory_path() / ("window-bench-" + std::to_string(getpid()));
+  fs::path content = fs::absolute(ESCAPE_ROOM_CONTENT_DIR);
+  std::string bare_sdl = (here / "bare-sdl").string();
+  std::printf("renderer %s, window 540x960, %d rounds\n", std::getenv("SDL_RENDER_DRIVER"), rounds);
+
+  if (close_mode) {
+    fs::path data = fs::temp_directory_path() / ("window-bench-data-" + std::to_string(getpid()));
+    std::string game = (here.parent_path() / "app" / "escape-room").string();
+    Table table;
+    for (int r = 0; r < rounds; ++r) {
+      table.add_run(false, run({bare_sdl, first_view(content).string(), "0"}, 500));
+      // The game prints nothing when its window is up: it is given two seconds.
+      table.add_run(true, run({game, "--start-scene", "veskroom1", "--data-dir", data.string(), "--content", content.string()}, 2000, false));
+    }
+    std::printf("\nwindow close to exit, the room on screen\n");
+    table.print();
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    return 0;
+  }
 
   SDL_Init(0);
   IMG_Init(IMG_INIT_PNG | IMG_INIT_WEBP);
+  fs::path standins = fs::temp_directory_path() / ("window-bench-" + std::to_string(getpid()));
   auto t0 = Clock::now();
-  make_content(dir, views);
-  std::printf("content: %d views of %dx%d in %s (made in %.1f s)\n", views, kW, kH, dir.c_str(),
-              std::chrono::duration<double>(Clock::now() - t0).count());
+  make_standins(content, standins);
+  std::printf("stand-ins: the room's views at %dx%d WebP in %s (made in %.1f s)\n", kW, kH, standins.c_str(), ms_since(t0) / 1000);
 
-  // Decoding one full-screen picture, PNG against WebP.
-  for (const char* ext : {"png", "webp"}) {
-    std::vector<double> ms;
-    std::uintmax_t bytes = 0;
-    int n = std::min(views, 20);
-    for (int i = 0; i < n; ++i) {
-      fs::path f = dir / "art" / "views" / view_file(i, ext);
-      bytes += fs::file_size(f);
-      auto a = Clock::now();
-      SDL_Surface* s = IMG_Load(f.c_str());
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
-      SDL_FreeSurface(s);
+  struct ArtSet {
+    const char* what;
+    fs::path dir;
+  };
+  for (const ArtSet& set : {ArtSet{"committed art", content}, ArtSet{"1080x1920 stand-ins", standins}}) {
+    Table table;
+    std::string picture = first_view(set.dir).string();
+    for (int r = 0; r < rounds; ++r) {
+      table.add_run(false, run({bare_sdl, picture, "180"}));
+      Run game = run({(here / "view-walk").string(), set.dir.string(), std::to_string(taps)});
+      if (game.status != 0) std::printf("  round %d: view-walk failed (status %d)\n", r, game.status);
+      table.add_run(true, game);
     }
-    std::printf("decode %-4s  median %6.1f ms a picture, %7.1f KiB a file\n", ext, median_of(ms), bytes / 1024.0 / n);
-  }
-
-  std::string picture = (dir / "art" / "views" / view_file(0, "png")).string();
-  for (const auto& renderer : renderers) {
-    std::printf("\nrenderer %s, window 540x960\n", renderer.c_str());
-    Run bare = run({(here / "bare-sdl").string(), picture, "180"}, renderer);
-    report("bare SDL2", bare);
-    for (const char* ext : {"png", "webp"}) {
-      Run game = run({(here / "view-walk").string(), dir.string(), std::string("views_") + ext, std::to_string(views)}, renderer);
-      report((std::string("game, ") + ext).c_str(), game);
-      if (bare.first_frame_ms > 0 && bare.peak_kb > 0)
-        std::printf("  %-18s   ratio to bare: first frame %.2fx, peak resident %.2fx\n", "", game.first_frame_ms / bare.first_frame_ms,
-                    static_cast<double>(game.peak_kb) / bare.peak_kb);
-    }
+    std::printf("\nthe room walked, %d taps a round, %s (bare: %s)\n", taps, set.what, fs::path(picture).filename().c_str());
+    table.print();
   }
   std::error_code ec;
-  fs::remove_all(dir, ec);
+  fs::remove_all(standins, ec);
   return 0;
 }
