@@ -1,6 +1,8 @@
 // The test harness around the headless platform.
 #include "tests/support/test_game.h"
 
+#include <cstdio>
+
 #include <fstream>
 #include <random>
 
@@ -88,9 +90,32 @@ bool TestGame::tap(const std::string& name_or_path) {
   return true;
 }
 
+std::string effect_clip(int n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "audio/se%02d.ogg", n);
+  return name;
+}
+
+std::string effect_clips_json() {
+  std::string out = "[";
+  for (int n = 0; n < kSoundEffects; ++n) out += std::string(n ? ", " : "") + "\"" + effect_clip(n) + "\"";
+  return out + "]";
+}
+
 std::vector<int> TestGame::sounds() {
   std::vector<int> out;
-  for (auto& v : platform_.recorder().take_new("sounds")) out.push_back(v.get<int>());
+  auto cues = platform_.recorder().take_new("sounds");
+  auto clips = platform_.recorder().take_new("clips");
+  EXPECT_EQ(cues.size(), clips.size()) << "every effect played is recorded with its clip";
+  for (size_t i = 0; i < cues.size(); ++i) {
+    int cue = cues[i].get<int>();
+    out.push_back(cue);
+    if (i >= clips.size() || cue < 0 || cue >= kSoundEffects) continue;
+    // By name, not by extension: the clips may be packed in another format.
+    std::string clip = clips[i].get<std::string>();
+    std::string want = std::filesystem::path(effect_clip(cue)).stem().string();
+    EXPECT_EQ(std::filesystem::path(clip).stem().string(), want) << "effect " << cue << " played the clip " << clip;
+  }
   return out;
 }
 

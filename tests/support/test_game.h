@@ -41,6 +41,12 @@ class FixtureContent {
   TempDir dir_;
 };
 
+// The game's 28 sound effects: effect n plays "audio/seNN.ogg".
+inline constexpr int kSoundEffects = 28;
+std::string effect_clip(int n);
+// All of them in order, as a scene's JSON array of clips.
+std::string effect_clips_json();
+
 class TestGame {
  public:
   // `content` defaults to the game's own content folder; `data_dir` to a fresh one.
@@ -63,7 +69,8 @@ class TestGame {
   bool call(const std::string& type_dot_op, std::optional<float> arg = std::nullopt);
   // A tap at the centre of the object's visible rectangle, and the frame that delivers it.
   bool tap(const std::string& name_or_path);
-  // Sound-effect numbers played since the last call.
+  // Sound-effect numbers played since the last call; each must have played its own
+  // clip (effect n is the clip named seNN), else the test fails saying which did not.
   std::vector<int> sounds();
   // Log lines since the last call.
   std::vector<std::string> log();

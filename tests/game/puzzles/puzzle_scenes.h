@@ -4,14 +4,15 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/test_game.h"
+
 #include <nlohmann/json.hpp>
 
 namespace puzzle_tests {
 
 // The four managers every scene carries, with the 28 sound effects.
 inline nlohmann::json managers() {
-  nlohmann::json clips = nlohmann::json::array();
-  for (int n = 0; n < 28; ++n) clips.push_back("audio/se" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".ogg");
+  nlohmann::json clips = nlohmann::json::parse(testing_support::effect_clips_json());
   return nlohmann::json::array({
       {{"name", "veskFlagManager"}, {"components", {{{"type", "veskFlagManager"}}}}},
       {{"name", "GdManager"}, {"components", {{{"type", "GdManager"}}}}},

@@ -12,8 +12,6 @@
 namespace room_test {
 
 inline std::string fixture_scene() {
-  std::string clips;
-  for (int n = 0; n < 28; ++n) clips += std::string(n ? "," : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".ogg\"";
   std::string frames, pictures, wakus, items, kesi, kesi_fields;
   for (int n = 1; n <= 10; ++n) {
     std::string s = std::to_string(n);
@@ -31,8 +29,8 @@ inline std::string fixture_scene() {
   return R"({"objects":[
     {"name":"veskFlagManager","components":[{"type":"veskFlagManager"}]},
     {"name":"veskAudioManager","children":[{"name":"Source_SE","components":[{"type":"AudioSource"}]}],
-     "components":[{"type":"veskAudioManager","fields":{"Source_SE":"veskAudioManager/Source_SE","clip":[)" +
-         clips + R"(]}}]},
+     "components":[{"type":"veskAudioManager","fields":{"Source_SE":"veskAudioManager/Source_SE","clip":)" +
+         testing_support::effect_clips_json() + R"(}}]},
     {"name":"FadeManager","components":[{"type":"FadeManager"}]},
     {"name":"Canvas","stretch":true,"children":[
       {"name":"PanelRooms"},

@@ -3,16 +3,16 @@
 
 #include <string>
 
+#include "tests/support/test_game.h"
+
 namespace state_tests {
 
 inline std::string managers_json(const std::string& prefix = "") {
-  std::string clips;
-  for (int n = 0; n < 28; ++n) clips += std::string(n ? ", " : "") + "\"audio/se" + (n < 10 ? "0" : "") + std::to_string(n) + ".ogg\"";
   return R"({"name": ")" + prefix + R"(veskFlagManager", "components": [{"type": "veskFlagManager"}]},
     {"name": ")" + prefix + R"(GdManager", "components": [{"type": "GdManager"}]},
     {"name": ")" + prefix + R"(veskAudioManager", "children": [{"name": "Source_SE", "components": [{"type": "AudioSource"}]}],
-     "components": [{"type": "veskAudioManager", "fields": {"Source_SE": ")" + prefix + R"(veskAudioManager/Source_SE", "clip": [)" +
-         clips + R"(]}}]},
+     "components": [{"type": "veskAudioManager", "fields": {"Source_SE": ")" + prefix + R"(veskAudioManager/Source_SE", "clip": )" +
+         testing_support::effect_clips_json() + R"(}}]},
     {"name": ")" + prefix + R"(FadeManager", "components": [{"type": "FadeManager"}]})";
 }
 

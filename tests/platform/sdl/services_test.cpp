@@ -96,8 +96,12 @@ std::string wav(int samples) {
   return out;
 }
 
+// A minute of sound at 8000 samples a second: nothing ends on its own while a test runs,
+// however slowly the real-time dummy device is served.
+constexpr int kMinute = 8000 * 60;
+
 TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
-  content_.file("audio/beep.wav", wav(8000));
+  content_.file("audio/beep.wav", wav(kMinute));
   content_.file("audio/bad.wav", "not a sound");
   std::vector<std::string> lines;
   platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
@@ -116,7 +120,7 @@ TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
 }
 
 TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
-  content_.file("audio/beep.wav", wav(8000));
+  content_.file("audio/beep.wav", wav(kMinute));
   std::vector<std::string> lines;
   platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
   ASSERT_TRUE(audio.has_device());
@@ -136,6 +140,40 @@ TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
   EXPECT_TRUE(Mix_Playing(hum));
   audio.loop_stop(-1);  // not a handle: nothing happens
   audio.loop_stop(99);
+  audio.loop_stop(water);  // stopped already
+  EXPECT_TRUE(Mix_Playing(hum)) << "stopping what is not a playing loop stopped another";
+  EXPECT_EQ(audio.loop_play("audio/beep.wav", 0.5f), water) << "the freed loop channel is used again";
+}
+
+// The window platform's own sound calls reach the mixer: each effect recorded with its
+// clip and playing, music on, quieter and off, a loop on and off by its handle.
+TEST_F(SdlTest, ThePlatformsSoundAndMusicCallsReachTheMixer) {
+  content_.file("audio/se03.wav", wav(kMinute));
+  content_.file("audio/bgm.wav", wav(kMinute));
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->audio_device());
+  int busy = Mix_Playing(-1);
+  p->play_effect("audio/se03.wav", 1, 3);
+  EXPECT_EQ(Mix_Playing(-1), busy + 1) << "the effect is not playing";
+  EXPECT_EQ(p->recorder().all("sounds"), std::vector<nlohmann::json>{3});
+  EXPECT_EQ(p->recorder().all("clips"), std::vector<nlohmann::json>{"audio/se03.wav"});
+
+  p->music_play("audio/bgm.wav", 1);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  int loud = Mix_VolumeMusic(-1);
+  p->music_set_volume(0.25f);
+  EXPECT_LT(Mix_VolumeMusic(-1), loud);
+  EXPECT_GT(Mix_VolumeMusic(-1), 0);
+  p->music_stop();
+  EXPECT_FALSE(Mix_PlayingMusic());
+
+  int loop = p->loop_play("audio/se03.wav", 0.5f);
+  ASSERT_GE(loop, 0);
+  EXPECT_TRUE(Mix_Playing(loop));
+  p->loop_stop(loop);
+  EXPECT_FALSE(Mix_Playing(loop));
+  EXPECT_TRUE(p->recorder().all("log").empty());
 }
 
 TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
