@@ -267,7 +267,7 @@ std::vector<Event> SdlPlatform::poll_events() {
 void SdlPlatform::end_frame() {
   text_->end_frame();
   if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
-  if (options_.pace_frames && !has_vsync_) {
+  if (options_.pace_frames && !has_vsync_ && !quit_) {  // no wait on the way out
     double wait = last_frame_end_ + kPacedFrame - now();
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
@@ -459,7 +459,17 @@ void SdlPlatform::music_set_volume(float volume) { audio_->music_set_volume(volu
 int SdlPlatform::loop_play(const std::string& clip, float volume) { return audio_->loop_play(clip, volume); }
 void SdlPlatform::loop_stop(int handle) { audio_->loop_stop(handle); }
 
-bool SdlPlatform::reachable() const { return options_.reachable ? *options_.reachable : network_reachable(); }
+bool SdlPlatform::reachable() const {
+  if (options_.reachable) return *options_.reachable;
+  // Asked every frame by the screens that show a network window: the route tables are
+  // read at most once a second.
+  double t = const_cast<SdlPlatform*>(this)->now();
+  if (reachable_checked_ < 0 || t - reachable_checked_ >= 1.0) {
+    reachable_cached_ = network_reachable();
+    reachable_checked_ = t;
+  }
+  return reachable_cached_;
+}
 
 std::string SdlPlatform::system_language() const {
   return options_.language ? *options_.language : preferred_language(options_.fallback_language);

@@ -108,6 +108,8 @@ class SdlPlatform : public Platform, public Automation {
   SDL_Texture* white_ = nullptr;
   bool has_vsync_ = false;
   std::unique_ptr<PictureCache> pictures_;
+  mutable double reachable_checked_ = -1;  // when the network was last looked at
+  mutable bool reachable_cached_ = false;
   double cache_views_ = 0;  // the cap in canvas-sized pictures
   Letterbox cache_box_;     // the canvas in the window when the cap was set
   std::unique_ptr<TextRenderer> text_;
