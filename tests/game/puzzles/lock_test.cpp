@@ -15,8 +15,6 @@ namespace {
 
 using game::Flag;
 using game::puzzles::CombinationLock;
-using game::puzzles::kLocks;
-using game::puzzles::LockRow;
 using testing_support::FixtureContent;
 using testing_support::TestGame;
 
@@ -28,14 +26,14 @@ const nlohmann::json kAnswers = {
     {"Veskbox7Answer", {3, 1, 0, 2, 3}},
 };
 
-std::string picture(const LockRow& lock, int symbol) {
+std::string picture(const ExpectedLock& lock, int symbol) {
   return "puzzles/" + std::string(lock.type) + "_" + std::to_string(symbol) + ".png";
 }
 
 // One object per lock with its symbol buttons B1..BN and answer button, all seven in one scene.
 std::string locks_scene() {
   nlohmann::json canvas = nlohmann::json::array({view_strip()});
-  for (const auto& lock : kLocks) {
+  for (const auto& lock : kExpectedLocks) {
     std::string name(lock.type);
     std::string path = "Canvas/" + name;
     nlohmann::json buttons = nlohmann::json::array(), children = nlohmann::json::array(), pictures = nlohmann::json::array();
@@ -81,7 +79,8 @@ class Locks : public ::testing::TestWithParam<int> {
     ASSERT_NE(flags, nullptr);
   }
 
-  const LockRow& lock() const { return kLocks[GetParam()]; }
+  const ExpectedLock& lock() const { return kExpectedLocks[GetParam()]; }
+  void set_flag(int n) { flags->flags.set(static_cast<game::Flag>(n), true); }
   std::string name() const { return std::string(lock().type); }
   std::vector<int> answer() const { return kAnswers[name()].get<std::vector<int>>(); }
   CombinationLock* component() { return dynamic_cast<CombinationLock*>(game->find(name())->components().front().get()); }
@@ -124,7 +123,7 @@ TEST_P(Locks, AWrongCombinationPlaysTheFailureSoundAndChangesNothing) {
   auto wrong = answer();
   wrong.back() = (wrong.back() + 1) % lock().symbols;
   enter(wrong);
-  if (lock().precondition) flags->flags.set(*lock().precondition, true);
+  if (lock().precondition >= 0) set_flag(lock().precondition);
   game->find("PanelRooms")->local_position = {-2500.0f * 199, 0, 0};
   auto before = all_flags();
   answer_button();
@@ -141,12 +140,12 @@ TEST_P(Locks, TheRightCombinationOpensOnceThePreconditionHolds) {
   // Another view is showing when the answer is given: the lock moves the strip all the same.
   game->find("PanelRooms")->local_position = {-2500.0f * 2, 0, 0};
   auto before = all_flags();
-  if (lock().precondition) {
+  if (lock().precondition >= 0) {
     answer_button();
     EXPECT_EQ(game->sounds(), std::vector<int>{5}) << "precondition clear";
     EXPECT_EQ(view(), 3);
     EXPECT_EQ(all_flags(), before);
-    flags->flags.set(*lock().precondition, true);
+    set_flag(lock().precondition);
     before = all_flags();
   }
   // No symbol is touched between the two answers.
@@ -154,10 +153,10 @@ TEST_P(Locks, TheRightCombinationOpensOnceThePreconditionHolds) {
   EXPECT_EQ(game->sounds(), std::vector<int>{4});
   EXPECT_EQ(view(), lock().success_view);
   auto after = all_flags();
-  if (lock().on_success) {
-    EXPECT_FALSE(before[static_cast<size_t>(*lock().on_success)]);
-    EXPECT_TRUE(after[static_cast<size_t>(*lock().on_success)]);
-    after[static_cast<size_t>(*lock().on_success)] = false;
+  if (lock().on_success >= 0) {
+    EXPECT_FALSE(before[static_cast<size_t>(lock().on_success)]);
+    EXPECT_TRUE(after[static_cast<size_t>(lock().on_success)]);
+    after[static_cast<size_t>(lock().on_success)] = false;
   }
   EXPECT_EQ(after, before) << "no other flag changes";
   // The lock stays usable and a further right answer repeats its effects.
@@ -182,8 +181,24 @@ TEST_P(Locks, ASceneCreatedAgainStartsEveryPositionAtZero) {
   EXPECT_EQ(button(1)->image->picture, picture(lock(), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(SevenLocks, Locks, ::testing::Range(0, game::puzzles::kLockCount),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kLocks[info.param].type); });
+INSTANTIATE_TEST_SUITE_P(SevenLocks, Locks, ::testing::Range(0, static_cast<int>(std::size(kExpectedLocks))),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::string(kExpectedLocks[info.param].type); });
+
+// The game's table holds the same seven locks in the same order.
+TEST(LockTable, HoldsTheSevenLocksAsExpected) {
+  ASSERT_EQ(game::puzzles::kLockCount, static_cast<int>(std::size(kExpectedLocks)));
+  for (int i = 0; i < game::puzzles::kLockCount; ++i) {
+    const auto& row = game::puzzles::kLocks[i];
+    const auto& want = kExpectedLocks[i];
+    SCOPED_TRACE(want.type);
+    EXPECT_EQ(row.type, want.type);
+    EXPECT_EQ(row.positions, want.positions);
+    EXPECT_EQ(row.symbols, want.symbols);
+    EXPECT_EQ(row.precondition ? static_cast<int>(*row.precondition) : -1, want.precondition);
+    EXPECT_EQ(row.on_success ? static_cast<int>(*row.on_success) : -1, want.on_success);
+    EXPECT_EQ(row.success_view, want.success_view);
+  }
+}
 
 // A headless platform that looks at the game each time a sound effect starts.
 class WatchingPlatform : public platform::HeadlessPlatform {

@@ -10,6 +10,22 @@
 
 namespace puzzle_tests {
 
+// What each of the seven locks is, written out here rather than read from the game's
+// own table: its symbol buttons, symbols per button, the flag it needs (-1: none), the
+// flag it sets (-1: none) and the view it opens onto.
+struct ExpectedLock {
+  const char* type;
+  int positions, symbols;
+  int precondition, on_success;
+  int success_view;
+};
+inline constexpr ExpectedLock kExpectedLocks[] = {
+    {"Veskbox1Answer", 4, 10, -1, -1, 5},     {"Veskbox2Answer", 9, 2, -1, -1, 9},
+    {"Veskbox3Answer", 4, 10, 107, -1, 13},   {"Veskbox4Answer", 3, 10, 118, -1, 17},
+    {"Veskbox5Answer", 4, 4, -1, 115, 54},    {"Veskbox6Answer", 3, 10, -1, -1, 90},
+    {"Veskbox7Answer", 5, 4, 112, -1, 101},
+};
+
 // The four managers every scene carries, with the 28 sound effects.
 inline nlohmann::json managers() {
   nlohmann::json clips = nlohmann::json::parse(testing_support::effect_clips_json());

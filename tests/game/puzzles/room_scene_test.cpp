@@ -13,7 +13,6 @@ namespace puzzle_tests {
 namespace {
 
 using game::Flag;
-using game::puzzles::kLocks;
 using testing_support::TestGame;
 
 // The room with the greeting windows already seen, so that nothing covers the views.
@@ -48,17 +47,17 @@ TEST(RoomScene, TheGamesScenesLoad) {
 TEST(RoomScene, EveryLockOpensByTapsWithTheAnswerFromTheSettings) {
   TestGame game;
   enter_room(game);
-  for (const auto& lock : kLocks) {
+  for (const auto& lock : kExpectedLocks) {
     std::string name(lock.type);
     SCOPED_TRACE(name);
     long view = lock_view(game, name);
     ASSERT_GT(view, 0) << "the lock's panel lies on a view";
     ASSERT_TRUE(game.call("MovesVesk.STAGE" + view_name(view).substr(4)));
-    auto answer = std::get<std::vector<int>>(game::puzzles::lock_answer(game.engine().settings(), lock));
+    auto answer = game.engine().settings()["locks"][name].get<std::vector<int>>();
     std::string base = "Canvas/PanelRooms/" + view_name(view) + "/" + name;
     for (size_t i = 0; i < answer.size(); ++i)
       for (int k = 0; k < answer[i]; ++k) ASSERT_TRUE(game.tap(base + "/B" + std::to_string(i + 1)));
-    if (lock.precondition) game::veskFlagManager::Instance()->flags.set(*lock.precondition, true);
+    if (lock.precondition >= 0) game::veskFlagManager::Instance()->flags.set(static_cast<game::Flag>(lock.precondition), true);
     game.sounds();
     ASSERT_TRUE(game.tap(base + "/Answer"));
     EXPECT_EQ(game.sounds(), std::vector<int>{4});
