@@ -4,14 +4,14 @@
 // its effects left to right (flags first, then the frame, the sound and the strips, so
 // that the views and close-ups shown already see the new flags). A row whose cases all
 // fail does nothing; the two rows with a last `always` case answer a failed use with
-// that case instead. Full grammar: game/rooms/rules.h.
+// that case instead. Full grammar: game/rules/rules.h.
 //
 // Where a pickup "notes" a flag before its effects and picks the page by it
 // (Item4get2trum, Item5get1vesk, Item5get2vesk), the noted flag is one that the row's
 // own effects never touch, so testing it first in two cases gives the same result.
 #pragma once
 
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game::items {
 

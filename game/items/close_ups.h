@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/engine.h"
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game {
 

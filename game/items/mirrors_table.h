@@ -8,7 +8,7 @@
 // run in the order of the rows.
 #pragma once
 
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game::items {
 

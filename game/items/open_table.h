@@ -3,10 +3,10 @@
 // One row per operation of MoveAboutItemsVesk; cases tried top to bottom, the first
 // whose tests hold shows its page; none holding does nothing. Every case begins with
 // the item's selection flag, so an item that is not selected never opens. Full
-// grammar: game/rooms/rules.h.
+// grammar: game/rules/rules.h.
 #pragma once
 
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game::items {
 

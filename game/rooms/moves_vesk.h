@@ -7,7 +7,7 @@
 
 #include "engine/builtin_components.h"
 #include "engine/engine.h"
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 // the first whose tests hold shows its view (or page) and then plays its sound; a
 // row whose cases all fail does nothing, plays nothing and changes nothing. Idou09vesk
 // is the one row that writes a flag; it sets it before the view moves so that what
-// follows sees the changed place. Full grammar: game/rooms/rules.h.
+// follows sees the changed place. Full grammar: game/rules/rules.h.
 #pragma once
 
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 namespace game::navigation {
 

@@ -1,5 +1,5 @@
 // The one interpreter of the room's rule rows.
-#include "game/rooms/rules.h"
+#include "game/rules/rules.h"
 
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
