@@ -117,6 +117,7 @@ void Engine::handle_event(const platform::Event& event) {
   switch (event.kind) {
     case platform::EventKind::Tap: tap(event.x, event.y); break;
     case platform::EventKind::BackKey: back_key_down_ = true; break;
+    case platform::EventKind::EscapeKey: escape(); break;
     case platform::EventKind::Pause: set_pause(true); break;
     case platform::EventKind::Resume: set_pause(false); break;
     case platform::EventKind::Quit:

@@ -110,6 +110,9 @@ class Engine {
   // Runs `input` at the start of the next frame, before platform events.
   void post(std::function<void()> input) { posted_.push_back(std::move(input)); }
   bool back_key_down() const { return back_key_down_; }
+  // The Escape key: runs the escape bindings of the topmost shown object on the canvas
+  // that has some (an open window's close), and does nothing when none is open.
+  void escape();
   bool paused() const { return paused_; }
 
   // Layout and hit testing in canvas units.

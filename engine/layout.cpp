@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr platform::Color kSliderFill{0.95f, 0.8f, 0.45f, 1};
+constexpr platform::Color kSliderHandle{1, 1, 1, 1};
 
 // Where `o` sits given its parent's placement (y down on the canvas, rotation clockwise).
 Placement place(const Object& o, const Placement& parent) {
@@ -136,6 +138,31 @@ Object* Engine::hit_test(float x, float y) const {
   return const_cast<Object*>(hit);
 }
 
+void Engine::escape() {
+  // A window is open where it is, or where a running slide takes it: one sliding in is
+  // already open, one sliding out already closed.
+  auto open = [&](const Object& o, const Placement& p) {
+    platform::Rect at = p.bounds();
+    for (const auto& tw : tweens_) {
+      auto token = tw.token.lock();
+      if (!token || !token->alive || tw.object != &o || tw.elapsed >= tw.duration) continue;
+      at.x += tw.to.x - o.local_position.x;
+      at.y -= tw.to.y - o.local_position.y;
+    }
+    return !at.intersect(p.clip).empty();
+  };
+  // Drawn last is on top: the last shown object with escape bindings that is open.
+  const Object* top = nullptr;
+  Placement canvas = canvas_placement();
+  for (const auto& root : roots_)
+    walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
+      if (!o.on_escape.empty() && open(o, p)) top = &o;
+    });
+  if (!top) return;
+  auto bindings = top->on_escape;
+  for (const auto& b : bindings) run_binding(b, const_cast<Object&>(*top), std::nullopt);
+}
+
 std::optional<std::pair<float, float>> Engine::tap_point(const Object& object) const {
   auto p = placement(object);
   if (!p || !object.active_in_hierarchy()) return std::nullopt;
@@ -187,6 +214,22 @@ void Engine::build_draw_list() {
           if (f < 1) crop_to_fill(item, img, f);
           draw_list_.items.push_back(std::move(item));
         }
+      }
+      if (o.slider && p.rotation_deg == 0) {
+        // The part up to the value is filled and a handle stands at the value, so that the
+        // player sees both where the slider is and that it can be moved.
+        const Slider& sl = *o.slider;
+        float span = sl.max - sl.min;
+        float f = span > 0 ? std::clamp((sl.value - sl.min) / span, 0.0f, 1.0f) : 0.0f;
+        platform::DrawItem fill = placed_item(platform::DrawKind::Rect, p);
+        fill.dst.w = bounds.w * f;
+        fill.tint = kSliderFill;
+        if (fill.dst.w > 0) draw_list_.items.push_back(fill);
+        platform::DrawItem handle = placed_item(platform::DrawKind::Rect, p);
+        float hw = std::max(24.0f, bounds.h * 0.6f), hh = bounds.h * 1.5f;
+        handle.dst = {bounds.x + bounds.w * f - hw / 2, bounds.y + bounds.h / 2 - hh / 2, hw, hh};
+        handle.tint = kSliderHandle;
+        draw_list_.items.push_back(handle);
       }
       if (o.label && !o.label->text.empty()) {
         const Label& l = *o.label;

@@ -54,6 +54,8 @@ class Object {
   std::optional<Button> button;
   std::optional<Slider> slider;
   std::optional<Dropdown> dropdown;
+  // What the Escape key runs while this object is shown on the canvas (a window's close).
+  std::vector<Binding> on_escape;
 
   // Whether a tap that lands here stops here (an image or label with raycast target on).
   bool blocks_taps() const;

@@ -115,7 +115,7 @@ struct SceneBuilder {
     obj->parent_ = parent;
     where += obj->path();
     check_keys(o, {"name", "active", "pos", "rotation", "size", "anchor", "stretch", "clip", "image", "label", "button",
-                   "slider", "dropdown", "components", "children"},
+                   "escape", "slider", "dropdown", "components", "children"},
                where);
     if (o.contains("active")) obj->active_ = flag(o["active"], where, "active");
     if (o.contains("pos")) {
@@ -148,6 +148,10 @@ struct SceneBuilder {
         if (b.contains("interactable")) obj->button->interactable = flag(b["interactable"], where, "interactable");
       }
       bindings_.push_back({obj.get(), &obj->button->on_click, where});
+    }
+    if (o.contains("escape")) {
+      obj->on_escape = bindings(o["escape"], where, "escape");
+      bindings_.push_back({obj.get(), &obj->on_escape, where});
     }
     if (o.contains("slider")) {
       const json& s = o["slider"];

@@ -26,7 +26,8 @@ struct ScreenInfo {
   float dpi_scale = 1.0f;  // device pixels per density-independent pixel
 };
 
-enum class EventKind { Tap, BackKey, Pause, Resume, Quit };
+// BackKey is the phone's back key; EscapeKey the desktop keyboard's Escape, a key of its own.
+enum class EventKind { Tap, BackKey, Pause, Resume, Quit, EscapeKey };
 
 struct Event {
   EventKind kind = EventKind::Tap;

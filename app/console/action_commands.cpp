@@ -99,8 +99,9 @@ void frames(Session& s, const Args& a) {
 }
 
 void key(Session& s, const Args& a) {
-  if (a[0] != "back") fail("expected key back, found key " + a[0]);
-  s.automation.inject({platform::EventKind::BackKey});
+  // The phone's back key and the desktop's Escape key are two keys.
+  if (a[0] != "back" && a[0] != "escape") fail("expected key back or key escape, found key " + a[0]);
+  s.automation.inject({a[0] == "back" ? platform::EventKind::BackKey : platform::EventKind::EscapeKey});
   s.input_frame();
 }
 
@@ -180,7 +181,7 @@ std::vector<Command> action_commands() {
       {"slide", 2, 2, "slide NAME VALUE", slide},
       {"wait", 1, 1, "wait SECONDS", wait},
       {"frames", 1, 1, "frames N", frames},
-      {"key", 1, 1, "key back", key},
+      {"key", 1, 1, "key back|escape", key},
       {"online", 1, 1, "online yes|no", online},
       {"set", 3, 3, "set flag N 0|1 | set consent N 0|1", set},
       {"state", 0, 0, "state", [](Session& s, const Args&) { s.out << state_of(s).dump() << "\n"; }},

@@ -225,8 +225,8 @@ std::vector<Event> SdlPlatform::poll_events() {
     switch (e.type) {
       case SDL_QUIT: out.push_back({EventKind::Quit}); break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-          out.push_back({EventKind::BackKey});
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK) out.push_back({EventKind::BackKey});
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) out.push_back({EventKind::EscapeKey});
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -45,6 +45,35 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"AboveOneIsFull", R"({"picture": "p.png", "fill": 3})", {340, 860, 400, 200}, {0, 0, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A slider shows its value: filled up to it, with a handle standing on it.
+TEST(DrawList, SliderShowsItsFillAndHandleAtTheValue) {
+  FixtureContent content;
+  // A 400 x 40 track centred at canvas (540, 960): x 340..740, y 940..980.
+  content.scene("slider", R"({"objects": [{"name": "Volume", "size": [400, 40], "image": {"tint": [0.5, 0.5, 0.5, 1]},
+                                            "slider": {"value": 0.25, "min": 0, "max": 1}}]})");
+  TestGame game(content.path());
+  game.load("slider");
+  for (float value : {0.25f, 1.0f, 0.0f}) {
+    game.find("Volume")->slider->value = value;
+    game.frames(1);
+    const auto& items = game.platform().last_frame().items;
+    ASSERT_GE(items.size(), 2u);
+    const auto& track = items.front();
+    const auto& handle = items.back();
+    EXPECT_EQ(track.dst, (platform::Rect{340, 940, 400, 40}));
+    float at = 340 + 400 * value;
+    EXPECT_FLOAT_EQ(handle.dst.x + handle.dst.w / 2, at) << value;
+    EXPECT_GT(handle.dst.h, track.dst.h) << "the handle stands out of the track";
+    if (value > 0) {
+      ASSERT_EQ(items.size(), 3u);
+      EXPECT_EQ(items[1].dst, (platform::Rect{340, 940, 400 * value, 40}));
+      EXPECT_NE(items[1].tint, track.tint);
+    } else {
+      EXPECT_EQ(items.size(), 2u) << "nothing filled at the minimum";
+    }
+  }
+}
+
 TEST(DrawList, EmptyFillHiddenParentsAndOffCanvasObjectsDrawNothing) {
   FixtureContent content;
   content.scene("none", R"({"objects": [

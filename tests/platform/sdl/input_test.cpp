@@ -118,7 +118,7 @@ TEST_F(InputTest, FingersTapOnceAndInjectedEventsComeFirst) {
   EXPECT_NEAR(events[1].y, 960, 1);
 }
 
-TEST_F(InputTest, KeysFocusAndCloseBecomeBackPauseResumeQuit) {
+TEST_F(InputTest, KeysFocusAndCloseBecomeEscapeBackPauseResumeQuit) {
   auto p = open(540, 960);
   ASSERT_TRUE(p);
   drain(*p);
@@ -133,7 +133,9 @@ TEST_F(InputTest, KeysFocusAndCloseBecomeBackPauseResumeQuit) {
   SDL_PushEvent(&quit);
   std::vector<EventKind> kinds;
   for (const auto& ev : p->poll_events()) kinds.push_back(ev.kind);
-  std::vector<EventKind> want{EventKind::BackKey, EventKind::BackKey, EventKind::Pause, EventKind::Resume, EventKind::Quit};
+  // Escape is the desktop's own key, not the phone's back key.
+  std::vector<EventKind> want{EventKind::EscapeKey, EventKind::BackKey, EventKind::Pause, EventKind::Resume,
+                              EventKind::Quit};
   EXPECT_EQ(kinds, want);
 }
 

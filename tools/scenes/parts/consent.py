@@ -63,7 +63,8 @@ def pick_list():
     return obj("CountryPicker", stretch=True,
                components=[{"type": "DropdownPopup", "fields": {
                    "dropdown": "Canvas/CountryList", "List": "Canvas/CountryPicker/List"}}],
-               children=[obj("List", stretch=True, image={"tint": [0, 0, 0, 0.8]}, children=rows + paging)])
+               children=[obj("List", stretch=True, image={"tint": [0, 0, 0, 0.8]}, children=rows + paging,
+                             escape=[bind("DropdownPopup.Close", "Canvas/CountryPicker")])])
 
 
 def consent_dialog():
@@ -77,7 +78,8 @@ def consent_dialog():
 
 
 def quit_dialog():
-    return obj("APPEND", active=False, stretch=True, image={"tint": [0, 0, 0, 0.6]}, children=[
+    return obj("APPEND", active=False, stretch=True, image={"tint": [0, 0, 0, 0.6]},
+               escape=[bind("gdprSystem.AppNo", SYSTEM)], children=[
         obj("Card", size=[900, 640], pos=[0, 0], image={"picture": "ads/quit_dialog.png"}),
         words("Text", "consent_quit", 44, [0, 90], [800, 240]),
         button("AppYes", "quit_button", "gdprSystem.AppYes", [-220, -160], size=(380, 130)),

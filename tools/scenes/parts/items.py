@@ -59,8 +59,9 @@ ACTIONS = {
 
 # Rectangles in page units (centre x, centre y, width, height; y up from the page centre).
 ACTION_RECTS = [(0, 60, 480, 300), (0, -330, 360, 160)]
-# Below the top banner of the room scene (the top 170 units of the screen).
-CLOSE_RECT = (420, 560, 180, 140)
+# Below the top banner of the room scene (the top 170 units of the screen) and below the
+# Menu button (canvas y 195..305), so that the two never overlap.
+CLOSE_RECT = (420, 430, 180, 140)
 PREV_RECT = (-380, -680, 240, 140)
 NEXT_RECT = (380, -680, 240, 140)
 
@@ -108,8 +109,9 @@ def slot(n):
 def page_object(k, name, page):
     children = [obj(s, size=[w, h], pos=[x, y], image={"tint": [1, 1, 1, 0]}, button=binds)
                 for s, label, (x, y, w, h), binds in page["spots"]]
+    # The page on the canvas is the open close-up: Escape closes it as its Close spot does.
     return obj(name, size=[PAGE_W, PAGE_H], pos=[-STEP * k, 0], image={"picture": "items/%s.png" % name.lower()},
-               children=children)
+               escape=[bind("ItemWakuVesk.ITEM_CLOSE", BAR)], children=children)
 
 
 def build(scene):

@@ -29,25 +29,32 @@ def button(name, key, pos, op, target, box=(480, 120), size=46):
                button=[bind(op, target)], components=[localizer(key)])
 
 
-def window(name, children, card=(900, 1400), closed=True):
+# What the Escape key runs while a window is open (the topmost open one gets it).
+ESCAPE = {"storywindow": "MovesWindowVesk.CloseStory", "Howto": "MovesWindowVesk.CloseHowtoplay",
+          "Menuwindow": "MovesWindowVesk.MenuClose", "SNSwindow": "MovesWindowVesk.SNSClose",
+          "HINTwindow": "MovesWindowVesk.HintClose", "TITLEBACKWINDOW": "MovesWindowVesk.TitleBackClose",
+          "BgmWindow": "BgmManagerVesk.CloseBgmWindow", "End1": "Daiarogu.PushNo"}
+
+
+def window(name, children, card=(900, 1400), closed=True, controller="Canvas/ShellControllers"):
     """A full-canvas panel at its closed place: a veil that takes the taps meant for the
     room, and a card in the middle."""
     return obj(name, size=CANVAS, pos=[CLOSED[name] if closed else 0, 0],
-               image={"tint": [0, 0, 0, 0.55]},
+               image={"tint": [0, 0, 0, 0.55]}, escape=[bind(ESCAPE[name], controller)],
                children=[obj(name + "Card", size=card, image={"picture": "shell/window_card.png"}, children=children)])
 
 
 def quit_window(controller):
-    return window("End1", [
+    return window("End1", controller=controller, children=[
         text("QuitText", "quit", 60, [0, 120], [800, 200]),
         button("QuitYes", "yes", [-200, -120], "Daiarogu.PushYes", controller, box=(340, 120)),
         button("QuitNo", "no", [200, -120], "Daiarogu.PushNo", controller, box=(340, 120)),
     ], card=(860, 560))
 
 
-def network_notice(name="NetworkWindow"):
+def network_notice(name="NetworkWindow", y=700):
     """The no-connection notice with its blinking sign "on1"."""
-    return obj(name, size=[900, 120], pos=[0, 700], image={"tint": [0.1, 0.1, 0.1, 0.85], "raycast": False},
+    return obj(name, size=[900, 120], pos=[0, y], image={"tint": [0.1, 0.1, 0.1, 0.85], "raycast": False},
                children=[obj("on1", size=[48, 48], pos=[-390, 0], image={"picture": "shell/on1.png", "raycast": False}),
                          text("OfflineText", "offline", 40, [30, 0], [780, 100], color=LIGHT)])
 
@@ -90,6 +97,7 @@ def title():
         quit_window(c),
         obj("TitleController", children=[music_source("title", 0.7)], components=[
             {"type": "MovesTitleVesk", "fields": {"NetworkWindow": "Canvas/NetworkWindow"}},
+            {"type": "ContinueButtonView", "fields": {"Continue": "Canvas/Continue"}},
             {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
             {"type": "NowNetwork", "fields": {"interval": 0.5}},
             {"type": "nowload", "fields": {"Del_time": 1.0}},
@@ -161,7 +169,8 @@ def room():
         obj("MenuButton", size=[180, 110], pos=[-110, -250], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
             label={"text": english("menu"), "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
             button=[bind(w + "MenuOpen", c)], components=[localizer("menu")]),
-        network_notice(),
+        # Just above the item bar: the top of the room holds the view's heading and the Menu button.
+        network_notice(y=-650),
         menu, sns, hints, music, titleback, howto, story,
         quit_window(c),
         obj("ShellControllers", children=[music_source("room", 0.8)], components=[
@@ -173,6 +182,8 @@ def room():
             {"type": "BgmManagerVesk", "fields": {"BgmWindow": "Canvas/BgmWindow",
                                                   "Source_BGM": "Canvas/ShellControllers/Source_BGM",
                                                   "slider3": "Canvas/BgmWindow/BgmWindowCard/slider3"}},
+            {"type": "BgmSwitchView", "fields": {"BgmOn": "Canvas/BgmWindow/BgmWindowCard/BgmOn",
+                                                 "BgmOff": "Canvas/BgmWindow/BgmWindowCard/BgmOff"}},
             {"type": "Share", "fields": {"Menuwindow": "Canvas/Menuwindow"}},
             {"type": "TitleDaiarogu", "fields": {"Title1": "Canvas/TITLEBACKWINDOW"}},
             {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
