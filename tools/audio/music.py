@@ -24,28 +24,28 @@ SCALES = {"major": (0, 2, 4, 5, 7, 9, 11), "minor": (0, 2, 3, 5, 7, 8, 10), "dor
 # of 640 ms at 44.1 kHz), so each pass's notes fall on the same sample offsets as the last.
 # tempo: microseconds per beat. parts: (role, instrument, velocity, low, high).
 PIECES = {
-    # The title: a question in the dark; slow strings under a celesta that circles a minor key.
+    # The title: the old house in snow on Christmas Eve; slow strings, a celesta like a music box.
     "title": {"tempo": 800000, "beats": 4, "key": "A", "scale": "minor", "seed": 11,
               "chords": ["Am", "F", "C", "G", "Am", "F", "Dm7", "E"],
               "parts": [("pad", "slow_strings", 52, 45, 69), ("arpeggio", "celesta", 46, 64, 88),
                         ("melody", "harp", 58, 60, 81), ("bass", "contrabass", 56, 33, 45)]},
-    # The room: unhurried thinking music, sparse enough to listen past while searching.
+    # The study at night: a clockmaker's music box over a warm pad, sparse enough to think past.
     "room": {"tempo": 800000, "beats": 4, "key": "D", "scale": "dorian", "seed": 23,
              "chords": ["Dm9", "Gsus2", "Dm9", "Bbmaj7", "Gm7", "C", "Am7", "Dm",
                         "Bbmaj7", "F", "Gm7", "Asus4", "Dm9", "Gsus2", "Bbmaj7", "Asus4"],
              "parts": [("pad", "warm_pad", 44, 50, 72), ("chords", "epiano", 38, 55, 74),
                        ("sparse", "music_box", 50, 69, 91), ("bass", "fretless", 50, 38, 50)]},
-    # Ending 1: the door opens onto daylight; a horn tune over strings and harp, in major.
+    # Ending 1: the study door opens on the lit hall, the house is yours; horn, strings, harp.
     "ending1": {"tempo": 600000, "beats": 4, "key": "C", "scale": "major", "seed": 31,
                 "chords": ["C", "G", "Am", "F", "C", "G", "F", "G"],
                 "parts": [("pad", "strings", 60, 48, 72), ("arpeggio", "harp", 52, 55, 84),
                           ("melody", "horn", 72, 55, 76), ("bass", "pizzicato", 60, 36, 48)]},
-    # Ending 2: out, but something left behind; piano and cello, bittersweet.
+    # Ending 2: out of the window into the snow, the puzzle unsolved; piano and cello, bittersweet.
     "ending2": {"tempo": 800000, "beats": 4, "key": "F", "scale": "major", "seed": 47,
                 "chords": ["Fmaj7", "Am7", "Bbmaj7", "C", "Dm7", "Am7", "Bbmaj7", "Csus4"],
                 "parts": [("pad", "slow_strings", 40, 48, 70), ("arpeggio", "piano", 44, 53, 79),
                           ("melody", "cello", 62, 48, 67), ("bass", "contrabass", 44, 29, 41)]},
-    # Ending 3: down through the trapdoor into the unknown; choir, vibraphone and a low drone.
+    # Ending 3: up the cellar stairs into the cold garden, empty-handed; choir, vibraphone, a drone.
     "ending3": {"tempo": 800000, "beats": 4, "key": "E", "scale": "phrygian", "seed": 59,
                 "chords": ["Em", "F", "Em", "Dm", "Em", "F", "G", "F"],
                 "parts": [("pad", "choir", 48, 52, 71), ("arpeggio", "vibraphone", 44, 64, 86),
