@@ -18,6 +18,9 @@
 #ifndef ESCAPE_ROOM_CONTENT_DIR
 #define ESCAPE_ROOM_CONTENT_DIR "content"
 #endif
+#ifndef ESCAPE_ROOM_VERSION
+#define ESCAPE_ROOM_VERSION "unknown"
+#endif
 
 namespace app {
 
@@ -74,7 +77,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   }
   auto options = std::get<console::Options>(parsed);
   if (options.help) {
-    out << console::kUsage;
+    out << console::kUsage << "\n" << console::kHelp;
+    return 0;
+  }
+  if (options.version) {
+    out << "escape-room " << ESCAPE_ROOM_VERSION << "\n";
     return 0;
   }
 

@@ -9,7 +9,24 @@ namespace console {
 const char* const kUsage =
     "usage: escape-room [--headless] [--script FILE|-] [--data-dir DIR] [--start-scene NAME]\n"
     "                   [--language CODE] [--offline] [--android] [--size WxH]\n"
-    "                   [--safe-area X,Y,W,H] [--content DIR]\n";
+    "                   [--safe-area X,Y,W,H] [--content DIR]\n"
+    "       escape-room --help | --version\n";
+
+const char* const kHelp =
+    "Plays the escape room in a window (or headless, for tests and automation).\n"
+    "\n"
+    "  --headless            no window: a virtual clock, every output recorded\n"
+    "  --script FILE|-       play console commands from FILE (or stdin), one a line\n"
+    "  --data-dir DIR        where progress is kept (default: ~/.local/share/escape-room)\n"
+    "  --start-scene NAME    the scene to start in (default: splash)\n"
+    "  --language CODE       en, ja, ko or zh-Hant (default: from the environment)\n"
+    "  --offline             behave as if the internet were unreachable\n"
+    "  --android             behave as on an Android phone\n"
+    "  --size WxH            the window's size in pixels (default: 540x960)\n"
+    "  --safe-area X,Y,W,H   the part of the screen free of notches, in pixels\n"
+    "  --content DIR         the game's content folder (default: the installed one)\n"
+    "  --help, -h            this text\n"
+    "  --version             the program's version\n";
 
 namespace {
 
@@ -44,6 +61,7 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
     else if (a == "--offline") o.offline = true;
     else if (a == "--android") o.android = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--script") {
       if (!value(v) || v.empty()) return "--script needs a file name or -";
       o.script = v;

@@ -21,9 +21,12 @@ struct Options {
   std::optional<std::vector<float>> safe_area;  // x, y, w, h
   std::optional<std::filesystem::path> content_dir;
   bool help = false;
+  bool version = false;
 };
 
 extern const char* const kUsage;
+// The usage, then a line for each option.
+extern const char* const kHelp;
 
 // Options, or one line saying what is wrong.
 std::variant<Options, std::string> parse_command_line(const std::vector<std::string>& args);

@@ -147,6 +147,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "no such scene file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --help and --version answer on stdout and start nothing, whatever else is on the line.
+TEST(CommandLineInfo, HelpListsEveryOptionAndVersionNamesTheBuild) {
+  struct Info {
+    std::vector<std::string> args;
+    std::vector<std::string> wanted;
+  } cases[] = {
+      {{"--help"}, {"usage: escape-room", "--version", "--content DIR", "--safe-area X,Y,W,H", "--headless"}},
+      {{"-h", "--data-dir", "/proc/escape-room"}, {"usage: escape-room"}},
+      {{"--version"}, {std::string("escape-room ") + ESCAPE_ROOM_VERSION + "\n"}},
+      {{"--content", "/nonexistent", "--version"}, {ESCAPE_ROOM_VERSION}},
+  };
+  for (const Info& c : cases) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::run(c.args, in, out, err), 0) << c.args.front();
+    for (const std::string& w : c.wanted) EXPECT_NE(out.str().find(w), std::string::npos) << w << " in\n" << out.str();
+    EXPECT_EQ(err.str(), "");
+  }
+  // Every option the parser takes is explained.
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::run({"--help"}, in, out, err);
+  for (const char* option : {"--headless", "--script", "--data-dir", "--start-scene", "--language", "--offline",
+                             "--android", "--size", "--safe-area", "--content", "--help", "--version"})
+    EXPECT_NE(out.str().find(std::string("  ") + option), std::string::npos) << option;
+}
+
 TEST(Console, ScreenshotWritesTheDrawnFrameAsPng) {
   TempDir out;
   auto file = out.path() / "shot.png";
@@ -171,6 +198,37 @@ TEST(Console, TheBinaryPlaysAScriptFromStdin) {
   int status = pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(output.find("error: line 4: expected flag 9 1, found 0"), std::string::npos) << output;
+}
+
+// Installed as a package lays it out (PREFIX/bin/escape-room beside PREFIX/share/escape-room/content),
+// the binary finds its content without options, and --content still overrides it. The
+// installed content here is the fixture set, whose "fixture" scene the game's own lacks.
+TEST(InstalledLayout, TheBinaryFindsItsContentBesideItAndContentOverrides) {
+  TempDir prefix, data;
+  std::filesystem::create_directories(prefix.path() / "bin");
+  std::filesystem::create_directories(prefix.path() / "share" / "escape-room");
+  std::filesystem::copy_file(ESCAPE_ROOM_BIN, prefix.path() / "bin" / "escape-room");
+  std::filesystem::create_directory_symlink(kFixtures, prefix.path() / "share" / "escape-room" / "content");
+  struct Run {
+    std::string options;
+    int rc;
+    const char* says;
+  } cases[] = {
+      {"", 0, "\"scene\":\"fixture\""},
+      {"--content " + std::string(CONTENT_DIR), 2, "no such scene file"},
+  };
+  for (const Run& c : cases) {
+    std::string cmd = "echo state | " + (prefix.path() / "bin" / "escape-room").string() + " --headless --start-scene fixture " +
+                      c.options + " --data-dir " + data.path().string() + " --script - 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[512];
+    std::string output;
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), c.rc) << c.options << "\n" << output;
+    EXPECT_NE(output.find(c.says), std::string::npos) << c.options << "\n" << output;
+  }
 }
 
 }  // namespace
