@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,6 +44,19 @@ TEST(Launcher, NamesTheGameInFourLanguagesUnderGames) {
         EXPECT_NE(keys[k], keys[key]) << k << " is still the English text";
       }
     }
+}
+
+// The launcher says what the game's own title screen says, in each language.
+TEST(Launcher, TakesTheGamesTitleAndGenreFromItsTexts) {
+  std::ifstream in(fs::path(CONTENT_DIR) / "texts.json");
+  ASSERT_TRUE(in);
+  auto texts = nlohmann::json::parse(in);
+  auto keys = desktop_entry();
+  const std::pair<const char*, const char*> languages[] = {{"", "en"}, {"[ja]", "ja"}, {"[ko]", "ko"}, {"[zh_TW]", "zh-Hant"}};
+  for (const auto& [suffix, code] : languages) {
+    EXPECT_EQ(keys[std::string("Name") + suffix], texts["game"][code].get<std::string>()) << code;
+    EXPECT_EQ(keys[std::string("GenericName") + suffix], texts["genre"][code].get<std::string>()) << code;
+  }
 }
 
 TEST(Launcher, TheIconIsThereAtEveryHicolorSize) {
