@@ -6,7 +6,6 @@
 
 #include "game/items/mirrors_table.h"
 #include "game/items/open_table.h"
-#include "game/items/pages.h"
 #include "game/state/flag_stores.h"
 #include "game/state/strips.h"
 
@@ -16,22 +15,14 @@ void MoveAboutItemsVesk::show_page(int slot) {
   strips::show_page(PanelItems, slot);
 }
 
-void MoveAboutItemsVesk::show_view(int view) {
-  engine().log_error("MoveAboutItemsVesk: an open row asked for view " + std::to_string(view));
-}
-void MoveAboutItemsVesk::hide_frame(int slot) {
-  engine().log_error("MoveAboutItemsVesk: an open row asked to hide frame " + std::to_string(slot));
-}
-void MoveAboutItemsVesk::schedule(const char* op, float) {
-  engine().log_error(std::string("MoveAboutItemsVesk: an open row asked to schedule ") + op);
-}
+static_assert(rules::hosts<MoveAboutItemsVesk>(items::kOpenRules), "an open row does what the viewer does not offer");
 
 void MoveAboutItemsVesk::describe(engine::TypeBuilder<MoveAboutItemsVesk>& t) {
   t.field("PanelItems", &MoveAboutItemsVesk::PanelItems);
   for (const rules::Rule& r : items::kOpenRules)
     t.op(r.name, [&r](MoveAboutItemsVesk& m) { rules::run_rule(r, m); });
-  for (int k = 0; k < static_cast<int>(items::kPages.size()); ++k)
-    t.op(std::string(items::kPages[static_cast<size_t>(k)]), [k](MoveAboutItemsVesk& m) { m.show_page(k); });
+  for (int k = 0; k < static_cast<int>(strips::kPageNames.size()); ++k)
+    t.op(std::string(strips::kPageNames[static_cast<size_t>(k)]), [k](MoveAboutItemsVesk& m) { m.show_page(k); });
 }
 
 namespace {

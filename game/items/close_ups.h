@@ -6,15 +6,12 @@
 
 namespace game {
 
-class MoveAboutItemsVesk : public engine::Component, public rules::Host {
+// The host of the open rows (game/items/open_table.h), which show pages only.
+class MoveAboutItemsVesk : public engine::Component {
  public:
   engine::Object* PanelItems = nullptr;  // the close-up strip
 
-  void show_page(int slot) override;  // ITEM1_1 .. ITEM10_12
-  // The open rows show pages only; anything else in them is a table fault, logged.
-  void show_view(int view) override;
-  void hide_frame(int slot) override;
-  void schedule(const char* op, float seconds) override;
+  void show_page(int slot);  // ITEM1_1 .. ITEM10_12
 
   static void describe(engine::TypeBuilder<MoveAboutItemsVesk>& t);
 };

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/items/mirrors_table.h"
-#include "game/items/pages.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
 #include "game/state/strips.h"

@@ -4,7 +4,6 @@
 #include "game/rooms/prefetch.h"
 
 #include "game/items/actions_table.h"
-#include "game/items/pages.h"
 #include "game/rooms/navigation_table.h"
 #include "game/rooms/views.h"
 #include "game/state/audio_manager.h"
@@ -56,14 +55,17 @@ void MovesVesk::GameEnding1() { ending(15, "veskending1"); }
 void MovesVesk::GameEnding2() { ending(-1, "veskending2"); }
 void MovesVesk::GameEnding3() { ending(18, "veskending3"); }
 
+static_assert(rules::hosts<MovesVesk>(navigation::kMovementRules) && rules::hosts<MovesVesk>(items::kItemRules),
+              "a movement or item row does what the room controller does not offer");
+
 void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   t.field("PanelRooms", &MovesVesk::PanelRooms).field("PanelItems", &MovesVesk::PanelItems);
   for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
   t.field("MIZU1", &MovesVesk::MIZU1);
 
   for (int n = 1; n <= strips::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });
-  for (int k = 0; k < static_cast<int>(items::kPages.size()); ++k)
-    t.op(std::string(items::kPages[static_cast<size_t>(k)]), [k](MovesVesk& m) { m.show_page(k); });
+  for (int k = 0; k < static_cast<int>(strips::kPageNames.size()); ++k)
+    t.op(std::string(strips::kPageNames[static_cast<size_t>(k)]), [k](MovesVesk& m) { m.show_page(k); });
   for (const rules::Rule& r : navigation::kMovementRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
   for (const rules::Rule& r : items::kItemRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
 

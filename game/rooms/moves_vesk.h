@@ -11,7 +11,9 @@
 
 namespace game {
 
-class MovesVesk : public engine::Component, public rules::Host {
+// The host of the movement rows and the item rows (game/rooms/navigation_table.h,
+// game/items/actions_table.h).
+class MovesVesk : public engine::Component {
  public:
   engine::Object* PanelRooms = nullptr;  // the view strip
   engine::Object* PanelItems = nullptr;  // the close-up strip
@@ -21,11 +23,11 @@ class MovesVesk : public engine::Component, public rules::Host {
   engine::AudioSource* MIZU1 = nullptr;    // the water sound
 
   // STAGE001 .. STAGE210.
-  void show_view(int view) override;
+  void show_view(int view);
   // ITEM1_1 .. ITEM10_12 by slot.
-  void show_page(int slot) override;
-  void hide_frame(int slot) override;
-  void schedule(const char* op, float seconds) override;
+  void show_page(int slot);
+  void hide_frame(int slot);
+  void schedule(const char* op, float seconds);
 
   void MizuPlay();
   void MizuStop();

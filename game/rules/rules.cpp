@@ -16,26 +16,23 @@ bool holds(const Case& c, const FlagArray<Flag, kProgressFlagCount>& flags) {
 
 }  // namespace
 
-int run_rule(const Rule& rule, Host& host) {
+int first_case(const Rule& rule) {
   auto* store = veskFlagManager::Instance();
   if (!store) return -1;
-  for (std::size_t i = 0; i < rule.cases.size(); ++i) {
-    const Case& c = rule.cases[i];
-    if (!holds(c, store->flags)) continue;
-    for (const Effect& e : c.effects) {
-      switch (e.what) {
-        case Do::SetFlag: store->flags.set(static_cast<Flag>(e.n), true); break;
-        case Do::ClearFlag: store->flags.set(static_cast<Flag>(e.n), false); break;
-        case Do::HideFrame: host.hide_frame(e.n); break;
-        case Do::Sound: play_se(e.n); break;
-        case Do::View: host.show_view(e.n); break;
-        case Do::Page: host.show_page(e.n); break;
-        case Do::Schedule: host.schedule(e.op, e.seconds); break;
-      }
-    }
-    return static_cast<int>(i);
-  }
+  for (std::size_t i = 0; i < rule.cases.size(); ++i)
+    if (holds(rule.cases[i], store->flags)) return static_cast<int>(i);
   return -1;
+}
+
+bool do_managed(const Effect& e) {
+  switch (e.what) {
+    case Do::SetFlag:
+    case Do::ClearFlag:
+      if (auto* store = veskFlagManager::Instance()) store->flags.set(static_cast<Flag>(e.n), e.what == Do::SetFlag);
+      return true;
+    case Do::Sound: play_se(e.n); return true;
+    default: return false;
+  }
 }
 
 }  // namespace game::rules

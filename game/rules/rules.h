@@ -18,8 +18,8 @@
 #include <span>
 #include <string_view>
 
-#include "game/items/pages.h"
 #include "game/state/flags.h"
+#include "game/state/strips.h"
 
 namespace game::rules {
 
@@ -63,7 +63,7 @@ constexpr Effect view(int n) {
   return {Do::View, n};
 }
 // By page name ("ITEM4_2"); an unknown name does not compile.
-constexpr Effect page(std::string_view name) { return {Do::Page, items::page_slot(name)}; }
+constexpr Effect page(std::string_view name) { return {Do::Page, strips::page_slot(name)}; }
 constexpr Effect schedule(const char* op, float seconds) { return {Do::Schedule, 0, op, seconds}; }
 
 // A short list with a fixed capacity, filled from a braced list at compile time.
@@ -106,19 +106,64 @@ constexpr const Rule* find_rule(std::span<const Rule> table, std::string_view na
   return nullptr;
 }
 
-// What a component does for the effects that touch the scene. Flags and sounds go to
-// the managers directly.
-class Host {
- public:
-  virtual ~Host() = default;
-  virtual void hide_frame(int slot) = 0;
-  virtual void show_view(int view) = 0;
-  virtual void show_page(int slot) = 0;
-  virtual void schedule(const char* op, float seconds) = 0;
-};
+// The effects that touch the scene are done by the component that runs the table (its
+// host), each by a method of its own; flags and sounds go to the managers directly. A
+// host offers only the effects its tables use, and hosts(table) says at compile time
+// whether it offers all of them.
+template <class H>
+concept HidesFrames = requires(H& h) { h.hide_frame(1); };
+template <class H>
+concept ShowsViews = requires(H& h) { h.show_view(1); };
+template <class H>
+concept ShowsPages = requires(H& h) { h.show_page(0); };
+template <class H>
+concept Schedules = requires(H& h) { h.schedule("", 0.0f); };
 
-// Runs the first case of `rule` whose tests hold. Returns its index, or -1 when none
-// held (or there is no flag store, after the lookup's log line).
-int run_rule(const Rule& rule, Host& host);
+constexpr bool uses(std::span<const Rule> table, Do what) {
+  for (const Rule& r : table)
+    for (const Case& c : r.cases)
+      for (const Effect& e : c.effects)
+        if (e.what == what) return true;
+  return false;
+}
+
+template <class H>
+constexpr bool hosts(std::span<const Rule> table) {
+  return (HidesFrames<H> || !uses(table, Do::HideFrame)) && (ShowsViews<H> || !uses(table, Do::View)) &&
+         (ShowsPages<H> || !uses(table, Do::Page)) && (Schedules<H> || !uses(table, Do::Schedule));
+}
+
+// The first case of `rule` whose tests hold, by index; -1 when none held (or there is
+// no flag store, after the lookup's log line).
+int first_case(const Rule& rule);
+// A flag or sound effect, done; false for an effect of the host's.
+bool do_managed(const Effect& e);
+
+// Runs the first case of `rule` whose tests hold. Returns its index, or -1. Only for a
+// rule of a table the host hosts: an effect it does not offer is skipped.
+template <class H>
+int run_rule(const Rule& rule, H& host) {
+  const int i = first_case(rule);
+  if (i < 0) return -1;
+  for (const Effect& e : rule.cases[static_cast<std::size_t>(i)].effects) {
+    if (do_managed(e)) continue;
+    switch (e.what) {
+      case Do::HideFrame:
+        if constexpr (HidesFrames<H>) host.hide_frame(e.n);
+        break;
+      case Do::View:
+        if constexpr (ShowsViews<H>) host.show_view(e.n);
+        break;
+      case Do::Page:
+        if constexpr (ShowsPages<H>) host.show_page(e.n);
+        break;
+      case Do::Schedule:
+        if constexpr (Schedules<H>) host.schedule(e.op, e.seconds);
+        break;
+      default: break;
+    }
+  }
+  return i;
+}
 
 }  // namespace game::rules
