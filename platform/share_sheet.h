@@ -21,6 +21,9 @@ class ShareSheet {
   virtual ~ShareSheet() = default;
   // Opens the sheet and returns at once; what the player does with it is not reported.
   virtual void open(const ShareRequest& request) = 0;
+  // Where the last handed picture can be found by the player (a file they can open), or
+  // empty when the system's own sheet took it and shows the player itself.
+  virtual std::string saved_to() const { return ""; }
 };
 
 // A request as the "shares" channel of the recorder keeps it.

@@ -7,8 +7,19 @@
 namespace game {
 
 void Share::describe(engine::TypeBuilder<Share>& t) {
-  t.field("Menuwindow", &Share::Menuwindow);
-  t.op("GoShare", &Share::GoShare).op("SSS", &Share::SSS);
+  t.field("Menuwindow", &Share::Menuwindow).field("ShareNote", &Share::ShareNote);
+  t.op("GoShare", &Share::GoShare).op("SSS", &Share::SSS).op("HideShareNote", &Share::HideShareNote);
+}
+
+void Share::start() {
+  // By now the note's own label has its text in the player's language.
+  if (!ShareNote) return;
+  if (ShareNote->label) note_text_ = ShareNote->label->text;
+  ShareNote->set_active(false);
+}
+
+void Share::HideShareNote() {
+  if (ShareNote) ShareNote->set_active(false);
 }
 
 void Share::GoShare() {
@@ -46,6 +57,14 @@ engine::Task Share::TakeSSAndShare() {
   if (auto store = link(engine(), "store_page")) request.text = *store;
   else engine().log_error("Share: no http or https address for \"store_page\" in settings.json; shared without text");
   sheet->open(request);
+  std::string where = sheet->saved_to();
+  if (ShareNote && ShareNote->label && !where.empty()) {
+    std::string text = note_text_;
+    if (size_t at = text.find("{path}"); at != std::string::npos) text.replace(at, 6, where);
+    ShareNote->label->text = text;
+    ShareNote->set_active(true);
+    invoke("HideShareNote", kShareNoteSeconds);
+  }
 }
 
 ENGINE_COMPONENT(Share);

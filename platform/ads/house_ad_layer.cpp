@@ -13,6 +13,9 @@ constexpr Color kInk{1, 1, 1, 1};
 constexpr Color kDim{0, 0, 0, 0.85f};
 constexpr Color kCard{0.16f, 0.20f, 0.32f, 1};
 constexpr Color kClose{0.85f, 0.20f, 0.20f, 1};
+constexpr float kCanvasWidth = 1080, kCanvasHeight = 1920;
+// The narrowest side bar worth a banner, in density-independent pixels.
+constexpr float kMinSideBarBanner = 320;
 
 DrawItem rect(Rect r, Color c) {
   DrawItem d;
@@ -70,9 +73,29 @@ Rect HouseAdLayer::banner_rect(AdHandle banner, const ScreenInfo& screen) const 
   float scale = screen.dpi_scale > 0 ? screen.dpi_scale : 1.0f;
   float w = std::min(static_cast<float>(ad.size.width) * scale, safe.w);
   float h = std::min(static_cast<float>(ad.size.height) * scale, safe.h / 4);
-  float x = safe.x + (safe.w - w) / 2;
-  float y = ad.position == AdPosition::Top ? safe.y : safe.y + safe.h - h;
-  return {x, y, w, h};
+  bool top = ad.position == AdPosition::Top;
+  // The canvas as the window fits it. The scenes keep a band at the top and bottom of the
+  // canvas free for banners, but a banner as wide as a landscape window would reach far
+  // into the canvas: bars that can hold it come first.
+  float fit = std::min(safe.w / kCanvasWidth, safe.h / kCanvasHeight);
+  Rect canvas{safe.x + (safe.w - kCanvasWidth * fit) / 2, safe.y + (safe.h - kCanvasHeight * fit) / 2,
+              kCanvasWidth * fit, kCanvasHeight * fit};
+  float bar_h = canvas.y - safe.y, bar_w = canvas.x - safe.x;
+  if (bar_h >= h) {
+    // Bars above and below the canvas hold the banners whole.
+    w = std::min(w, safe.w);
+    return {safe.x + (safe.w - w) / 2, top ? safe.y : canvas.y + canvas.h, w, h};
+  }
+  if (bar_w >= std::min(w, kMinSideBarBanner * scale)) {
+    // A wide window: the top banner at the top of the left bar, the bottom one at the
+    // bottom of the right bar, each within its bar.
+    w = std::min(w, bar_w);
+    float x = top ? safe.x + (bar_w - w) / 2 : canvas.x + canvas.w + (bar_w - w) / 2;
+    return {x, top ? safe.y : safe.y + safe.h - h, w, h};
+  }
+  // Otherwise over the band at the top or bottom of the canvas (and the narrow bars
+  // beside it), at the edge of the safe area.
+  return {safe.x + (safe.w - w) / 2, top ? safe.y : safe.y + safe.h - h, w, h};
 }
 
 Rect HouseAdLayer::close_button_rect(const ScreenInfo& screen) const {

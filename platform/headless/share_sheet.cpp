@@ -5,6 +5,7 @@ namespace platform {
 
 void HeadlessShareSheet::open(const ShareRequest& request) {
   recorder_.add("shares", nlohmann::json::parse(share_record(request).dump()));
+  last_file_ = request.file.string();
 }
 
 }  // namespace platform

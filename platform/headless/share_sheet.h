@@ -11,9 +11,12 @@ class HeadlessShareSheet : public ShareSheet {
   explicit HeadlessShareSheet(Recorder& recorder) : recorder_(recorder) {}
   // Records {"file", "mime_type", "subject", "text", "title"}, as handed over.
   void open(const ShareRequest& request) override;
+  // The picture stays where it was handed over.
+  std::string saved_to() const override { return last_file_; }
 
  private:
   Recorder& recorder_;
+  std::string last_file_;
 };
 
 }  // namespace platform

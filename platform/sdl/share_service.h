@@ -40,6 +40,7 @@ class DesktopShareSheet : public ShareSheet {
   void open(const ShareRequest& request) override;
   // What the last request came to.
   const ShareResult& last() const { return last_; }
+  std::string saved_to() const override { return last_.ok ? last_.file.string() : ""; }
 
  private:
   ShareResult save(const ShareRequest& request);

@@ -212,6 +212,51 @@ TEST_F(HouseAds, BannersAreMarkedStripsInsideTheSafeArea) {
   EXPECT_FALSE(layer.tap(540, 140, screen));
 }
 
+// Wherever the window puts bars beside or around the canvas, the banners go there; else
+// they keep to the bands of the canvas that the scenes leave free (170 canvas units).
+TEST_F(HouseAds, BannersStayInTheBarsOrInTheCanvasBands) {
+  struct Case {
+    const char* name;
+    int w, h;
+    float scale;
+    bool in_bars;
+  } cases[] = {
+      {"landscape window", 1280, 720, 1, true},
+      {"tall phone", 1080, 2340, 2.625f, true},
+      {"portrait window", 540, 960, 1, false},
+      {"phone", 1080, 1920, 2.625f, false},
+  };
+  for (const auto& c : cases) {
+    platform::ScreenInfo s;
+    s.width = c.w;
+    s.height = c.h;
+    s.safe_area = {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)};
+    s.dpi_scale = c.scale;
+    float fit = std::min(c.w / 1080.0f, c.h / 1920.0f);
+    platform::Rect canvas{(c.w - 1080 * fit) / 2, (c.h - 1920 * fit) / 2, 1080 * fit, 1920 * fit};
+    // The size the game asks for: the safe area's width in density-independent pixels.
+    int dp = static_cast<int>(c.w / c.scale);
+    for (auto where : {AdPosition::Top, AdPosition::Bottom}) {
+      auto b = layer.banner_create("u/1", layer.anchored_adaptive_banner_size(dp), where);
+      layer.banner_load(b, {});
+      layer.poll();
+      platform::Rect r = layer.banner_rect(b, s);
+      ASSERT_FALSE(r.empty()) << c.name;
+      EXPECT_EQ(r.intersect(platform::Rect{0, 0, static_cast<float>(c.w), static_cast<float>(c.h)}), r)
+          << c.name << ": inside the window";
+      if (c.in_bars) {
+        EXPECT_TRUE(r.intersect(canvas).empty()) << c.name << ": over the canvas";
+      } else {
+        EXPECT_EQ(r.intersect(canvas), r) << c.name;
+        EXPECT_LE(r.h, 170 * fit + 0.01f) << c.name << ": deeper than the band kept for it";
+        EXPECT_FLOAT_EQ(where == AdPosition::Top ? r.y : r.y + r.h, where == AdPosition::Top ? canvas.y : canvas.y + canvas.h)
+            << c.name;
+      }
+      layer.banner_destroy(b);
+    }
+  }
+}
+
 TEST_F(HouseAds, AnInterstitialCoversTheScreenUntilItsCloseButtonIsTapped) {
   shown_interstitial();
   platform::DrawList list;

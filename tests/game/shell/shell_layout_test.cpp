@@ -1,6 +1,7 @@
 // The shell as the player sees it in the game's own scenes: no control of one window under
 // a control of another, notices that cover no control, and switches that show their state.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include "engine/engine.h"
 #include "game/state/persistence.h"
@@ -110,6 +111,49 @@ TEST(ShellLayout, ContinueIsUnavailableWhileNothingIsSaved) {
   game.tap("Continue");
   game.wait(5);
   EXPECT_EQ(game.engine().scene_name(), "veskroom1");
+}
+
+// On a desktop the picture goes to a folder: a note says where, in the player's words,
+// and goes away by itself.
+TEST(ShellLayout, AShareSaysWhereThePictureWent) {
+  TestGame game;
+  game.load("veskroom1");
+  game.frames(1);
+  engine::Object* note = game.find("ShareNote");
+  ASSERT_TRUE(note && note->label);
+  EXPECT_FALSE(note->active_in_hierarchy());
+  ASSERT_TRUE(game.call("Share.GoShare"));
+  game.wait(1.2);
+  ASSERT_TRUE(note->active_in_hierarchy());
+  std::string where = (game.platform().cache_dir() / "shared img.png").string();
+  EXPECT_NE(note->label->text.find(where), std::string::npos) << note->label->text;
+  EXPECT_EQ(note->label->text.find("{path}"), std::string::npos);
+  game.wait(6);
+  EXPECT_FALSE(note->active_in_hierarchy());
+}
+
+// Pictures behind the labels of the consent screen, the ad cover and the no-connection
+// window are flat: no word drawn in them repeats (or contradicts) the label over them.
+TEST(ShellLayout, PicturesBehindLabelsCarryNoWords) {
+  for (const char* name : {"ads/handover.png", "ads/consent_dialog.png", "ads/quit_dialog.png", "ads/load_cover.png",
+                           "puzzles/network_window.png"}) {
+    std::string file = std::string(CONTENT_DIR) + "/art/" + name;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    ASSERT_TRUE(px) << file;
+    // Every row inside the border is one colour (the placeholder's shade runs top to bottom).
+    int border = std::max(2, w / 100) + 1, odd_rows = 0;
+    for (int y = border; y < h - border; ++y) {
+      const unsigned char* row = px + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
+      for (int x = border; x < w - border; ++x)
+        if (std::abs(row[x * 3] - row[border * 3]) > 8 || std::abs(row[x * 3 + 1] - row[border * 3 + 1]) > 8) {
+          ++odd_rows;
+          break;
+        }
+    }
+    stbi_image_free(px);
+    EXPECT_EQ(odd_rows, 0) << name << ": something is drawn on it";
+  }
 }
 
 }  // namespace

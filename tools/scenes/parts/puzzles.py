@@ -96,7 +96,7 @@ def ending(n):
     buttons = [("EndFollow", "follow", "OnFollow"), ("EndReview", "review", "OnReview"),
                ("EndGames", "moregames", "GamesApp"), ("EndTitle", "title", "OnTitle")]
     objects = [obj("EndBackground", stretch=True, image={"picture": "puzzles/ending%d_bg.png" % n, "raycast": False}),
-               obj("EndText", size=[900, 300], pos=[0, 330], label=label("ending%d" % n, 64, [1, 1, 1, 1]),
+               obj("EndText", size=[900, 400], pos=[0, 290], label=label("ending%d" % n, 56, [1, 1, 1, 1]),
                    components=[localizer("ending%d" % n)])]
     for i, (name, key, op) in enumerate(buttons):
         objects.append(obj(name, size=[400, 120], pos=[0, -130 * i], image={"picture": "puzzles/ending_button.png"},

@@ -115,7 +115,7 @@ def room():
                  ("MenuTitle", "totitle", w + "TitleBackOpen"), ("MenuClose", "close", w + "MenuClose")]
     menu = window("Menuwindow", [text("MenuTitleText", "menu", 64, [0, 600], [800, 120])] +
                   [button(name, key, [0, 440 - 140 * i], op, c) for i, (name, key, op) in enumerate(menu_rows)] +
-                  [obj("seikou", size=[500, 90], pos=[0, -660], image={"tint": [0.2, 0.5, 0.2, 1], "raycast": False},
+                  [obj("seikou", size=[500, 90], pos=[0, -635], image={"tint": [0.2, 0.5, 0.2, 1], "raycast": False},
                        label={"text": english("saved"), "size": 44, "color": LIGHT, "align": "center",
                               "valign": "middle"},
                        components=[localizer("saved")])])
@@ -173,6 +173,10 @@ def room():
         network_notice(y=-650),
         menu, sns, hints, music, titleback, howto, story,
         quit_window(c),
+        # Before the controllers, so that its label is in the player's language when Share starts.
+        obj("ShareNote", size=[960, 160], pos=[0, -520], image={"tint": [0.1, 0.1, 0.1, 0.85], "raycast": False},
+            label={"text": english("shared"), "size": 36, "color": LIGHT, "align": "center", "valign": "middle"},
+            components=[localizer("shared")]),
         obj("ShellControllers", children=[music_source("room", 0.8)], components=[
             {"type": "MovesWindowVesk", "fields": {
                 "storywindow": "Canvas/storywindow", "seikou": "Canvas/Menuwindow/MenuwindowCard/seikou",
@@ -184,7 +188,7 @@ def room():
                                                   "slider3": "Canvas/BgmWindow/BgmWindowCard/slider3"}},
             {"type": "BgmSwitchView", "fields": {"BgmOn": "Canvas/BgmWindow/BgmWindowCard/BgmOn",
                                                  "BgmOff": "Canvas/BgmWindow/BgmWindowCard/BgmOff"}},
-            {"type": "Share", "fields": {"Menuwindow": "Canvas/Menuwindow"}},
+            {"type": "Share", "fields": {"Menuwindow": "Canvas/Menuwindow", "ShareNote": "Canvas/ShareNote"}},
             {"type": "TitleDaiarogu", "fields": {"Title1": "Canvas/TITLEBACKWINDOW"}},
             {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
             {"type": "NowNetwork", "fields": {"interval": 0.5}},
