@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/items/mirrors_table.h"
+#include "game/items/props_table.h"
 #include "game/items/open_table.h"
 #include "game/state/flag_stores.h"
 #include "game/state/strips.h"

@@ -16,7 +16,7 @@ class MoveAboutItemsVesk : public engine::Component {
   static void describe(engine::TypeBuilder<MoveAboutItemsVesk>& t);
 };
 
-// The room's removable props (rows in game/items/mirrors_table.h), once per frame.
+// The room's removable props (rows in game/items/props_table.h), once per frame.
 class ImageDelVesk : public engine::Component {
  public:
   engine::Object *Kesi1 = nullptr, *Kesi2 = nullptr, *Kesi3 = nullptr, *Kesi4 = nullptr;

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/items/mirrors_table.h"
+#include "game/items/props_table.h"
 #include "game/state/audio_manager.h"
 #include "game/state/flag_stores.h"
 #include "game/state/strips.h"

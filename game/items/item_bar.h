@@ -39,7 +39,7 @@ class IconShowDelVesk : public engine::Component {
   static void describe(engine::TypeBuilder<IconShowDelVesk>& t);
 };
 
-// The overlay pictures of items 1, 5, 8 and 9 (rows in game/items/mirrors_table.h).
+// The overlay pictures of items 1, 5, 8 and 9 (rows in game/items/props_table.h).
 class ItemIconVesk : public engine::Component {
  public:
   engine::Object* Icon1_1 = nullptr;
