@@ -1,5 +1,5 @@
 // Filling the country drop-down and showing the selected entry.
-#include "game/ads/example.h"
+#include "game/ads/country_picker.h"
 
 namespace game {
 
