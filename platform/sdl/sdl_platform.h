@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/picture_cache.h"
-#include "platform/sdl/share_service.h"
+#include "platform/sdl/share_sheet.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -6,7 +6,7 @@
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/services.h"
-#include "platform/sdl/share_service.h"
+#include "platform/sdl/share_sheet.h"
 #include "tests/platform/sdl/sdl_fixture.h"
 
 namespace sdl_test {

@@ -1,5 +1,5 @@
 // The desktop share: a PNG in the pictures folder, never overwriting an earlier one.
-#include "platform/sdl/share_service.h"
+#include "platform/sdl/share_sheet.h"
 
 #include <algorithm>
 #include <cstdint>
