@@ -185,18 +185,24 @@ TEST(Console, ScreenshotWritesTheDrawnFrameAsPng) {
   EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
+// Runs a shell command line: its exit code and everything it printed.
+std::pair<int, std::string> shell(const std::string& cmd) {
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return {-1, "popen failed"};
+  char buf[512];
+  std::string output;
+  while (fgets(buf, sizeof buf, p)) output += buf;
+  int status = pclose(p);
+  return {WEXITSTATUS(status), output};
+}
+
 TEST(Console, TheBinaryPlaysAScriptFromStdin) {
   TempDir data;
   std::string cmd = std::string("printf 'set flag 9 1\\ntap ResetButton\\nexpect flag 9 0\\nexpect flag 9 1\\n' | ") +
                     ESCAPE_ROOM_BIN + " --headless --content " + kFixtures + " --start-scene fixture --data-dir " +
                     data.path().string() + " --script - 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  std::string output;
-  while (fgets(buf, sizeof buf, p)) output += buf;
-  int status = pclose(p);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  auto [rc, output] = shell(cmd);
+  EXPECT_EQ(rc, 1);
   EXPECT_NE(output.find("error: line 4: expected flag 9 1, found 0"), std::string::npos) << output;
 }
 
@@ -220,13 +226,8 @@ TEST(InstalledLayout, TheBinaryFindsItsContentBesideItAndContentOverrides) {
   for (const Run& c : cases) {
     std::string cmd = "echo state | " + (prefix.path() / "bin" / "escape-room").string() + " --headless --start-scene fixture " +
                       c.options + " --data-dir " + data.path().string() + " --script - 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char buf[512];
-    std::string output;
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    int status = pclose(p);
-    EXPECT_EQ(WEXITSTATUS(status), c.rc) << c.options << "\n" << output;
+    auto [rc, output] = shell(cmd);
+    EXPECT_EQ(rc, c.rc) << c.options << "\n" << output;
     EXPECT_NE(output.find(c.says), std::string::npos) << c.options << "\n" << output;
   }
 }
