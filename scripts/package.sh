@@ -20,7 +20,7 @@ fi
 # Only the game is built; the package needs nothing else, and installing must not build it all.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DESCAPE_ROOM_TESTS=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-ninja -C "$dir" escape-room
+ninja -C "$dir" -j "${JOBS:-6}" escape-room
 appstreamcli validate --no-net "$dir"/packaging/*.metainfo.xml
 desktop-file-validate packaging/*.desktop
 work="$PWD/dist/.cpack"
