@@ -1,12 +1,24 @@
 // Platform choice: a window unless headless was asked for or no window can be opened.
 #include "app/platforms.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "game/ads/house_promos.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace app {
+
+namespace {
+
+// The game's texts, for what the platform draws itself; none when the file cannot be read.
+nlohmann::json read_texts(const std::filesystem::path& content_dir) {
+  std::ifstream in(content_dir / "texts.json");
+  nlohmann::json texts = nlohmann::json::parse(in, nullptr, false);
+  return texts.is_object() ? texts : nlohmann::json::object();
+}
+
+}  // namespace
 
 RunningPlatform make_platform(const console::Options& options, const platform::HeadlessOptions& base,
                               const std::filesystem::path& content_dir, const nlohmann::json& settings,
@@ -18,7 +30,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
     so.content_dir = content_dir;
     if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number())
       so.picture_cache_views = views->get<double>();
-    so.house_ads.promos = game::house_promos(settings);
+    so.house_ads.promos = game::house_promos(settings, read_texts(content_dir));
     so.process_ends_with_it = true;
     if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder
     so.language = options.language;

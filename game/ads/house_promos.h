@@ -11,7 +11,9 @@
 namespace game {
 
 // In this order: the maker's other games, the earlier room, the hint video; those whose
-// "links" entry holds a web address.
-std::vector<platform::HousePromo> house_promos(const nlohmann::json& settings);
+// "links" entry holds a web address. Titles in every language come from `texts` (the
+// content's texts.json), the English ones standing when it lacks them.
+std::vector<platform::HousePromo> house_promos(const nlohmann::json& settings,
+                                               const nlohmann::json& texts = nlohmann::json::object());
 
 }  // namespace game

@@ -66,6 +66,12 @@ const HousePromo& HouseAdLayer::promo_for(AdHandle handle) const {
   return house_.promos[static_cast<size_t>(std::max(handle, 0)) % house_.promos.size()];
 }
 
+std::vector<HousePromo> promos_in(std::vector<HousePromo> promos, const std::string& language) {
+  for (auto& p : promos)
+    if (auto it = p.titles.find(language); it != p.titles.end() && !it->second.empty()) p.title = it->second;
+  return promos;
+}
+
 Rect HouseAdLayer::banner_rect(AdHandle banner, const ScreenInfo& screen) const {
   if (!banner_visible(banner)) return {};
   const Ad& ad = ads().at(banner);

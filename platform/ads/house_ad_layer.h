@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,12 @@ namespace platform {
 struct HousePromo {
   std::string title;  // "More rooms from the maker"
   std::string url;    // opened when the promo is tapped; empty: not a link
+  // The title in other languages, by the game's language names ("ja", "ko", "zh-Hant").
+  std::map<std::string, std::string> titles;
 };
+
+// The promos with their titles in `language` where they have one.
+std::vector<HousePromo> promos_in(std::vector<HousePromo> promos, const std::string& language);
 
 struct HouseAdOptions {
   std::vector<HousePromo> promos;  // shown in turn; at least one is made up when empty

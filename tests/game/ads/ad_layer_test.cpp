@@ -1,6 +1,10 @@
 // The ad layers themselves: the recording one the headless platform runs on, and the
 // house ads drawn over the game.
+#include <fstream>
+
 #include <gtest/gtest.h>
+
+#include "game/ads/house_promos.h"
 
 #include "platform/ads/house_ad_layer.h"
 #include "platform/ads/recording_ad_layer.h"
@@ -302,6 +306,30 @@ TEST_F(HouseAds, TheVideoCardCanBeClosedOnlyAfterItsCountdown) {
   layer.tap(x, y, screen);
   layer.poll();
   EXPECT_FALSE(layer.video_showing());
+}
+
+// The house ads speak the player's language: titles from the game's texts, in every
+// language it has, picked by the platform's language.
+TEST(HousePromos, TitlesComeFromTheGamesTextsInEveryLanguage) {
+  nlohmann::json settings = {{"links", {{"games_app", "https://example.com/games"},
+                                        {"store_page", "https://example.com/store"},
+                                        {"hint_video", "not a web address"}}}};
+  std::ifstream in(std::string(CONTENT_DIR) + "/texts.json");
+  nlohmann::json texts = nlohmann::json::parse(in);
+  auto promos = game::house_promos(settings, texts);
+  ASSERT_EQ(promos.size(), 2u) << "only promos with a web address";
+  for (const auto& p : promos)
+    for (const char* language : {"ja", "ko", "zh-Hant"}) {
+      ASSERT_TRUE(p.titles.count(language)) << p.url << " " << language;
+      EXPECT_NE(p.titles.at(language), p.title) << p.url << " " << language;
+    }
+  EXPECT_EQ(promos[1].title, texts["promo_store"]["en"]);
+  auto ko = platform::promos_in(promos, "ko");
+  EXPECT_EQ(ko[1].title, texts["promo_store"]["ko"]);
+  EXPECT_EQ(ko[1].url, "https://example.com/store");
+  EXPECT_EQ(platform::promos_in(promos, "fr")[1].title, promos[1].title) << "other languages read English";
+  // Without texts the English titles stand.
+  EXPECT_EQ(game::house_promos(settings)[0].title, "More rooms from the maker");
 }
 
 }  // namespace
