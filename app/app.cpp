@@ -14,6 +14,7 @@
 #include "engine/settings_checks.h"
 #include "engine/settings_file.h"
 #include "app/platforms.h"
+#include "platform/printable.h"
 
 #ifndef ESCAPE_ROOM_CONTENT_DIR
 #define ESCAPE_ROOM_CONTENT_DIR "content"
@@ -72,7 +73,7 @@ std::string check_content(const std::filesystem::path& dir, nlohmann::json& sett
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   auto parsed = console::parse_command_line(args);
   if (auto* why = std::get_if<std::string>(&parsed)) {
-    err << "escape-room: " << *why << "\n" << console::kUsage;
+    err << "escape-room: " << platform::printable(*why) << "\n" << console::kUsage;
     return 2;
   }
   auto options = std::get<console::Options>(parsed);
@@ -94,7 +95,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     } else {
       std::ifstream file(*options.script, std::ios::binary);
       if (!file) {
-        err << "escape-room: cannot read script " << *options.script << "\n";
+        err << "escape-room: cannot read script " << platform::printable(*options.script) << "\n";
         return 2;
       }
       std::stringstream ss;
@@ -106,16 +107,16 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   auto content = options.content_dir.value_or(default_content_dir());
   nlohmann::json settings;
   if (auto why = check_content(content, settings); !why.empty()) {
-    err << "escape-room: " << why << "\n";
+    err << "escape-room: " << platform::printable(why) << "\n";
     return 2;
   }
   auto data_dir = options.data_dir.value_or(default_data_dir());
   if (auto why = usable_folder(data_dir); !why.empty()) {
-    err << "escape-room: data folder: " << why << "\n";
+    err << "escape-room: data folder: " << platform::printable(why) << "\n";
     return 2;
   }
   if (auto why = usable_folder(data_dir / "cache"); !why.empty()) {
-    err << "escape-room: cache folder: " << why << "\n";
+    err << "escape-room: cache folder: " << platform::printable(why) << "\n";
     return 2;
   }
 
@@ -137,13 +138,13 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   std::string platform_error;
   RunningPlatform running = make_platform(options, ho, content, settings, &platform_error);
   if (!running.platform) {
-    err << "escape-room: " << platform_error << "\n";
+    err << "escape-room: " << platform::printable(platform_error) << "\n";
     return 2;
   }
   engine::Engine engine(*running.platform, content, std::move(settings));
   // Built once: a scene that does not build changes nothing and ends the program here.
   if (auto why = engine.load_scene_now(options.start_scene); !why.empty()) {
-    err << "escape-room: start scene: " << why << "\n";
+    err << "escape-room: start scene: " << platform::printable(why) << "\n";
     return 2;
   }
 
@@ -157,7 +158,12 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     do engine.frame();
     while (running.windowed && !running.platform->quit_requested());
   }
-  engine.prefs().flush();
+  // The last save is the one a player loses silently if it fails: say so and fail the run.
+  if (!engine.prefs().flush()) {
+    err << "escape-room: progress could not be saved to " << platform::printable(engine.prefs().file().string()) << " ("
+        << engine.prefs().last_error() << ")\n";
+    if (rc == 0) rc = 3;
+  }
   out.flush();
   return rc;
 }

@@ -499,7 +499,11 @@ std::string Engine::load_scene_now(const std::string& name) {
   return "";
 }
 
-void Engine::do_load(const std::string& name) { load_scene_now(name); }
+void Engine::do_load(const std::string& name) {
+  if (load_scene_now(name).empty() || fallback_scene_.empty() || name == fallback_scene_) return;
+  log_error("cannot show scene " + name + "; going to " + fallback_scene_ + " instead");
+  load_scene_now(fallback_scene_);
+}
 
 std::string Engine::validate_scene(const std::string& name) const {
   SceneLoader loader(const_cast<Engine&>(*this));

@@ -65,6 +65,10 @@ class Engine {
   // be loaded leaves the current one in place; the error is logged and returned.
   void load_scene(const std::string& name);
   std::string load_scene_now(const std::string& name);
+  // Where a `load_scene` that fails goes instead (the game's title screen), so that a
+  // broken scene file mid-game leaves the player somewhere that works. The error and
+  // the way out are logged; nothing is loaded when the fallback itself is what failed.
+  void set_fallback_scene(std::string name) { fallback_scene_ = std::move(name); }
   // Builds the scene without running it; empty when it is sound, else the error.
   std::string validate_scene(const std::string& name) const;
   const std::string& scene_name() const { return scene_name_; }
@@ -195,6 +199,7 @@ class Engine {
   std::string scene_name_;
   Music music_;
   std::optional<std::string> pending_load_;
+  std::string fallback_scene_;
   bool has_dead_ = false;
   long next_order_ = 0;
 

@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_number.h"
+#include "platform/json_file.h"
+#include "platform/printable.h"
 
 namespace engine {
 
@@ -16,25 +18,32 @@ Prefs::Prefs(std::filesystem::path file, LogFn log, FileOps& ops)
   load();
 }
 
+namespace {
+
+// Only the store's own key names are quoted in full; anything stranger is cut short.
+std::string key_for_message(const std::string& key) {
+  return platform::printable(key.size() > 64 ? key.substr(0, 64) + "..." : key);
+}
+
+}  // namespace
+
 void Prefs::load() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string reason;
+  // A temp file left by a write that was cut short: the rename never happened, so the
+  // store itself is whole. Only a regular file is removed.
+  auto tmp = file_;
+  tmp += ".tmp";
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(tmp, ec))) std::filesystem::remove(tmp, ec);
+
+  auto file = platform::read_json_file(file_, kMaxFileBytes);
+  if (file.status == platform::JsonFile::Missing) return;
+  std::string reason = file.error;
   std::map<std::string, int> values;
-  try {
-    auto doc = nlohmann::json::parse(buffer.str());
-    if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (!it.value().is_number_integer()) throw std::runtime_error("value of \"" + it.key() + "\" is not an integer");
-      long v = it.value().get<long>();
-      if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("value of \"" + it.key() + "\" is out of range");
-      values[it.key()] = static_cast<int>(v);
-    }
-  } catch (const std::exception& e) {
-    reason = e.what();
+  if (reason.empty() && !file.doc.is_object()) reason = "not a JSON object";
+  for (auto it = file.doc.begin(); reason.empty() && it != file.doc.end(); ++it) {
+    if (!it.value().is_number_integer()) reason = "value of \"" + key_for_message(it.key()) + "\" is not an integer";
+    else if (auto v = json_number<int>(it.value())) values[it.key()] = *v;
+    else reason = "value of \"" + key_for_message(it.key()) + "\" is out of range";
   }
   if (reason.empty()) {
     values_ = std::move(values);
@@ -66,6 +75,7 @@ bool Prefs::flush() {
   if (!write_file(doc.dump(1) + "\n")) return false;
   dirty_ = false;
   failing_ = false;
+  last_error_.clear();
   return true;
 }
 
@@ -77,7 +87,8 @@ bool Prefs::write_file(const std::string& bytes) {
     if (fd >= 0) ops_.close(fd);
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
-    if (!failing_ && log_) log_(std::string("preferences: could not write ") + file_.string() + " (" + step + ": " + std::strerror(err) + "); will retry");
+    last_error_ = std::string(step) + ": " + std::strerror(err);
+    if (!failing_ && log_) log_("preferences: could not write " + file_.string() + " (" + last_error_ + "); will retry");
     failing_ = true;
     return false;
   };

@@ -17,30 +17,6 @@ void register_ready_widgets(Registry& registry) {
   registry.add<LetterFader>("LetterFader");
 }
 
-bool is_web_address(std::string_view a) {
-  auto lower_prefix = [&](std::string_view p) {
-    if (a.size() < p.size()) return false;
-    for (size_t i = 0; i < p.size(); ++i) {
-      char c = a[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != p[i]) return false;
-    }
-    return true;
-  };
-  size_t rest = 0;
-  if (lower_prefix("https://")) rest = 8;
-  else if (lower_prefix("http://")) rest = 7;
-  else return false;
-  for (char c : a)
-    if (static_cast<unsigned char>(c) <= 32 || c == 127) return false;
-  // A host must follow the scheme: something before the first '/', '?' or '#'.
-  size_t end = a.find_first_of("/?#", rest);
-  std::string_view host = a.substr(rest, end == std::string_view::npos ? std::string_view::npos : end - rest);
-  // "user@host" hides the real host behind a plausible one: refused.
-  return !host.empty() && host.front() != '.' && host.front() != ':' && host.find("..") == std::string_view::npos &&
-         host.find('@') == std::string_view::npos;
-}
-
 namespace {
 
 // Byte offsets where each code point starts; a stray continuation byte counts as a letter.

@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "platform/web_address.h"
 
 namespace engine {
 
@@ -16,9 +17,8 @@ class Object;
 // Registers every type below (called from the engine's own registration).
 void register_ready_widgets(Registry& registry);
 
-// An address the system browser may be asked to open: http or https, a host, no
-// spaces or control characters.
-bool is_web_address(std::string_view address);
+// An address the system browser may be asked to open (one definition, shared with the platforms).
+using platform::is_web_address;
 
 // Letters of a label's text: UTF-8 code points, so that a Japanese label fades
 // letter by letter and not byte by byte.

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_number.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -52,34 +53,48 @@ template <class F>
 std::string set_value(F& out, const nlohmann::json& v, const Resolver& resolve);
 
 inline std::string expect_msg(const char* what, const nlohmann::json& v) {
-  return std::string("expected ") + what + ", found " + v.dump();
+  return std::string("expected ") + what + ", found " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Numbers of a list, each within a float's range; false when one is not.
+inline bool floats(const nlohmann::json& list, float* out) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    auto f = json_number<float>(list[i]);
+    if (!f) return false;
+    out[i] = *f;
+  }
+  return true;
 }
 
 template <class F>
 std::string set_value(F& out, const nlohmann::json& v, const Resolver& resolve) {
   if constexpr (std::is_same_v<F, bool>) {
     if (v.is_boolean()) out = v.get<bool>();
-    else if (v.is_number_integer() && (v.get<long>() == 0 || v.get<long>() == 1)) out = v.get<long>() == 1;
+    else if (v.is_number_integer() && (v == 0 || v == 1)) out = v == 1;
     else return expect_msg("true or false", v);
   } else if constexpr (std::is_integral_v<F>) {
     if (!v.is_number_integer()) return expect_msg("an integer", v);
-    out = v.get<F>();
+    auto n = json_number<F>(v);
+    if (!n) return expect_msg("an integer in range", v);
+    out = *n;
   } else if constexpr (std::is_floating_point_v<F>) {
     if (!v.is_number()) return expect_msg("a number", v);
-    out = v.get<F>();
+    auto n = json_number<F>(v);
+    if (!n) return expect_msg("a number in range", v);
+    out = *n;
   } else if constexpr (std::is_same_v<F, std::string>) {
     if (!v.is_string()) return expect_msg("a string", v);
     out = v.get<std::string>();
   } else if constexpr (std::is_same_v<F, Vec3>) {
+    float xyz[3] = {0, 0, 0};
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return expect_msg("[x, y] or [x, y, z]", v);
-    for (const auto& e : v)
-      if (!e.is_number()) return expect_msg("numbers", v);
-    out = Vec3{v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+    if (!floats(v, xyz)) return expect_msg("numbers in range", v);
+    out = Vec3{xyz[0], xyz[1], xyz[2]};
   } else if constexpr (std::is_same_v<F, Color>) {
+    float rgba[4] = {0, 0, 0, 1};
     if (!v.is_array() || v.size() < 3 || v.size() > 4) return expect_msg("[r, g, b] or [r, g, b, a]", v);
-    for (const auto& e : v)
-      if (!e.is_number()) return expect_msg("numbers", v);
-    out = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+    if (!floats(v, rgba)) return expect_msg("numbers in range", v);
+    out = Color{rgba[0], rgba[1], rgba[2], rgba[3]};
   } else if constexpr (std::is_same_v<F, Object*>) {
     if (v.is_null()) { out = nullptr; return ""; }
     if (!v.is_string()) return expect_msg("an object path", v);

@@ -1,12 +1,13 @@
 // Scene files: objects with layout and widgets, components with fields, button bindings.
 #include "engine/scene_loader.h"
 
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "engine/engine.h"
+#include "engine/json_number.h"
+#include "platform/json_file.h"
+#include "platform/printable.h"
 
 namespace engine {
 
@@ -20,26 +21,31 @@ struct LoadError {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw LoadError{where + ": " + what}; }
 
+// A value as the messages quote it: JSON, with bytes that are not UTF-8 replaced.
+std::string shown(const json& v) { return v.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 float number(const json& v, const std::string& where, const std::string& key) {
-  if (!v.is_number()) fail(where, "\"" + key + "\": expected a number, found " + v.dump());
-  return v.get<float>();
+  if (!v.is_number()) fail(where, "\"" + key + "\": expected a number, found " + shown(v));
+  auto f = json_number<float>(v);
+  if (!f) fail(where, "\"" + key + "\": " + shown(v) + " is beyond the range of a number here");
+  return *f;
 }
 
 std::vector<float> numbers(const json& v, size_t min, size_t max, const std::string& where, const std::string& key) {
   if (!v.is_array() || v.size() < min || v.size() > max)
-    fail(where, "\"" + key + "\": expected " + std::to_string(min) + " to " + std::to_string(max) + " numbers, found " + v.dump());
+    fail(where, "\"" + key + "\": expected " + std::to_string(min) + " to " + std::to_string(max) + " numbers, found " + shown(v));
   std::vector<float> out;
   for (const auto& e : v) out.push_back(number(e, where, key));
   return out;
 }
 
 std::string text(const json& v, const std::string& where, const std::string& key) {
-  if (!v.is_string()) fail(where, "\"" + key + "\": expected a string, found " + v.dump());
+  if (!v.is_string()) fail(where, "\"" + key + "\": expected a string, found " + shown(v));
   return v.get<std::string>();
 }
 
 bool flag(const json& v, const std::string& where, const std::string& key) {
-  if (!v.is_boolean()) fail(where, "\"" + key + "\": expected true or false, found " + v.dump());
+  if (!v.is_boolean()) fail(where, "\"" + key + "\": expected true or false, found " + shown(v));
   return v.get<bool>();
 }
 
@@ -49,7 +55,7 @@ Color color(const json& v, const std::string& where, const std::string& key) {
 }
 
 void check_keys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
-  if (!obj.is_object()) fail(where, "expected an object, found " + obj.dump());
+  if (!obj.is_object()) fail(where, "expected an object, found " + shown(obj));
   std::set<std::string> ok(allowed.begin(), allowed.end());
   for (auto it = obj.begin(); it != obj.end(); ++it)
     if (!ok.count(it.key())) fail(where, "unknown key \"" + it.key() + "\"");
@@ -177,7 +183,11 @@ struct SceneBuilder {
           obj->dropdown->options.push_back(option);
         }
       }
-      if (d.contains("value")) obj->dropdown->value = static_cast<int>(number(d["value"], where, "value"));
+      if (d.contains("value")) {
+        auto value = json_number<int>(d["value"]);
+        if (!value) fail(where, "\"value\": expected a whole number of an entry, found " + shown(d["value"]));
+        obj->dropdown->value = *value;
+      }
       if (d.contains("on_value_changed")) obj->dropdown->on_value_changed = bindings(d["on_value_changed"], where, "on_value_changed");
       bindings_.push_back({obj.get(), &obj->dropdown->on_value_changed, where});
     }
@@ -304,17 +314,10 @@ bool SceneLoader::valid_name(const std::string& name) {
 BuiltScene SceneLoader::build(const std::string& scene_name) {
   std::string label = "scenes/" + scene_name + ".json";
   if (!valid_name(scene_name)) return {{}, "scene name \"" + scene_name + "\" is not a plain name"};
-  std::ifstream in(engine_.content_dir() / "scenes" / (scene_name + ".json"), std::ios::binary);
-  if (!in) return {{}, label + ": no such scene file"};
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  json doc;
-  try {
-    doc = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    return {{}, label + ": bad JSON: " + e.what()};
-  }
-  return build_from_json(label, doc);
+  auto file = platform::read_json_file(engine_.content_dir() / "scenes" / (scene_name + ".json"));
+  if (file.status == platform::JsonFile::Missing) return {{}, label + ": no such scene file"};
+  if (file.status != platform::JsonFile::Ok) return {{}, label + ": " + file.error};
+  return build_from_json(label, file.doc);
 }
 
 BuiltScene SceneLoader::build_from_json(const std::string& file_label, const json& doc) {
@@ -329,7 +332,11 @@ BuiltScene SceneLoader::build_from_json(const std::string& file_label, const jso
     for (auto& pending : builder.bindings_) builder.check_bindings(pending);
     out.roots = std::move(builder.roots_);
   } catch (const LoadError& e) {
-    out.error = e.message;
+    out.error = platform::printable(e.message);
+    out.roots.clear();
+  } catch (const std::exception& e) {
+    // A value of a type no check above expected; still one line, never an abort.
+    out.error = platform::printable(file_label + ": " + e.what());
     out.roots.clear();
   }
   return out;

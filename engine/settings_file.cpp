@@ -1,21 +1,17 @@
-// Parsing settings.json; a broken file reads as no settings, with the reason kept.
+// Reading settings.json; a broken file reads as no settings, with the reason kept.
 #include "engine/settings_file.h"
 
-#include <fstream>
+#include "platform/json_file.h"
 
 namespace engine {
 
 SettingsFile read_settings(const std::filesystem::path& content_dir) {
   SettingsFile out;
-  std::ifstream in(content_dir / "settings.json");
-  if (!in) return out;
+  auto file = platform::read_json_file(content_dir / "settings.json");
+  if (file.status == platform::JsonFile::Missing) return out;
   out.found = true;
-  try {
-    out.json = nlohmann::json::parse(in);
-  } catch (const std::exception& e) {
-    out.json = nlohmann::json::object();
-    out.error = "settings.json: bad JSON: " + std::string(e.what());
-  }
+  if (file.status == platform::JsonFile::Ok) out.json = std::move(file.doc);
+  else out.error = "settings.json: " + file.error;
   return out;
 }
 

@@ -25,8 +25,8 @@ void tap(Session& s, const Args& a) {
 }
 
 void tapxy(Session& s, const Args& a) {
-  float x = static_cast<float>(to_number(a[0], "a canvas x"));
-  float y = static_cast<float>(to_number(a[1], "a canvas y"));
+  float x = to_float(a[0], "a canvas x");
+  float y = to_float(a[1], "a canvas y");
   s.automation.inject({platform::EventKind::Tap, x, y});
   s.input_frame();
 }
@@ -41,7 +41,7 @@ void call(Session& s, const Args& a) {
   const engine::Operation* operation = info->find_op(op);
   if (!operation) fail("unknown operation " + name);
   std::optional<float> arg;
-  if (a.size() > 1) arg = static_cast<float>(to_number(a[1], "a number"));
+  if (a.size() > 1) arg = to_float(a[1], "a number");
   if (auto why = engine::argument_error(*operation, name, arg); !why.empty()) fail(why);
   engine::Component* target = s.engine.find_first(type);
   if (!target) fail("no live " + type + " in the loaded scenes");
@@ -78,7 +78,7 @@ void choose(Session& s, const Args& a) {
 void slide(Session& s, const Args& a) {
   engine::Object& o = s.object(a[0]);
   if (!o.slider) fail("object \"" + a[0] + "\" is not a slider");
-  float v = static_cast<float>(to_number(a[1], "a slider value"));
+  float v = to_float(a[1], "a slider value");
   if (v < o.slider->min || v > o.slider->max)
     fail("slider \"" + a[0] + "\" goes from " + std::to_string(o.slider->min) + " to " + std::to_string(o.slider->max));
   engine::Engine& engine = s.engine;
@@ -87,14 +87,16 @@ void slide(Session& s, const Args& a) {
 
 void wait(Session& s, const Args& a) {
   double seconds = to_number(a[0], "seconds");
-  if (seconds < 0) fail("expected seconds of zero or more, found \"" + a[0] + "\"");
+  if (seconds < 0 || seconds > kMaxWaitSeconds)
+    fail("expected seconds from 0 to " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + ", found \"" + a[0] + "\"");
   double until = s.engine.platform().now() + seconds - 1e-6;
   while (s.engine.platform().now() < until && !s.finished()) s.engine.frame();
 }
 
 void frames(Session& s, const Args& a) {
   long n = to_whole(a[0], "a number of frames");
-  if (n < 0) fail("expected a number of frames, found \"" + a[0] + "\"");
+  if (n < 0 || n > kMaxFrames)
+    fail("expected a number of frames from 0 to " + std::to_string(kMaxFrames) + ", found \"" + a[0] + "\"");
   for (long i = 0; i < n && !s.finished(); ++i) s.engine.frame();
 }
 
@@ -147,7 +149,7 @@ void buttons(Session& s, const Args&) {
     nlohmann::json ops = nlohmann::json::array();
     for (const auto& b : o->button->on_click) ops.push_back(b.type + "." + b.op);
     nlohmann::ordered_json row = {{"name", o->name()}, {"path", o->path()}, {"rect", {r.x, r.y, r.w, r.h}}, {"ops", ops}};
-    s.out << row.dump() << "\n";
+    s.out << dump(row) << "\n";
   }
 }
 
@@ -184,7 +186,7 @@ std::vector<Command> action_commands() {
       {"key", 1, 1, "key back|escape", key},
       {"online", 1, 1, "online yes|no", online},
       {"set", 3, 3, "set flag N 0|1 | set consent N 0|1", set},
-      {"state", 0, 0, "state", [](Session& s, const Args&) { s.out << state_of(s).dump() << "\n"; }},
+      {"state", 0, 0, "state", [](Session& s, const Args&) { s.out << dump(state_of(s)) << "\n"; }},
       {"buttons", 0, 0, "buttons", buttons},
       {"screenshot", 1, 1, "screenshot FILE", screenshot},
   };
@@ -196,7 +198,7 @@ std::vector<Command> action_commands() {
     commands.push_back({channel, 0, 0, channel, [channel](Session& s, const Args&) {
                           nlohmann::json list = nlohmann::json::array();
                           for (auto& v : s.automation.recorder().take_new(channel)) list.push_back(v);
-                          s.out << list.dump() << "\n";
+                          s.out << dump(list) << "\n";
                         }});
   return commands;
 }

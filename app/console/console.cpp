@@ -2,6 +2,7 @@
 #include "app/console/console.h"
 
 #include "app/console/command_table.h"
+#include "platform/printable.h"
 
 namespace console {
 
@@ -29,7 +30,7 @@ int Console::run(std::istream& script, std::ostream& err) {
     line.number = number;
     std::string error;
     if (!split_line(text, line, &error) || !run_line(line, &error)) {
-      err << "error: line " << number << ": " << error << "\n";
+      err << "error: line " << number << ": " << platform::printable(error) << "\n";
       return 1;
     }
     if (finished()) break;

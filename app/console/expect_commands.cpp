@@ -94,7 +94,7 @@ void recorded(Session& s, const std::string& what, const std::string& channel, c
     if (v.get<std::string>().find(needle) != std::string::npos) hit = true;
   if (!hit) {
     nlohmann::json seen = values;
-    fail("expected a " + what + " containing \"" + needle + "\", found " + seen.dump());
+    fail("expected a " + what + " containing \"" + needle + "\", found " + dump(seen));
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/json_number.h"
+
 namespace console {
 
 void fail(const std::string& message) { throw Failure{message}; }
@@ -24,6 +26,12 @@ double to_number(const std::string& word, const char* what) {
   }
   if (used != word.size() || !std::isfinite(v)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
   return v;
+}
+
+float to_float(const std::string& word, const char* what) {
+  double v = to_number(word, what);
+  if (!engine::fits<float>(v)) fail(std::string("expected ") + what + ", found \"" + word + "\" (too large)");
+  return static_cast<float>(v);
 }
 
 long to_whole(const std::string& word, const char* what) {

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/console/game_probe.h"
 #include "app/console/script.h"
 #include "engine/engine.h"
@@ -35,9 +37,20 @@ class Args {
 
 // Readers of argument words; each fails with "expected WHAT, found ..." on a bad word.
 double to_number(const std::string& word, const char* what);
+float to_float(const std::string& word, const char* what);  // within a float's range
 long to_whole(const std::string& word, const char* what);  // a whole number within a billion
 bool to_bit(const std::string& word);                      // 0 or 1
 FlagStore to_store(const std::string& word);               // flag or consent
+
+// JSON as the console prints it; bytes that are not UTF-8 are replaced, never fatal.
+template <class Json>
+std::string dump(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The longest `wait` and `frames`: an hour of play at 60 frames a second.
+inline constexpr double kMaxWaitSeconds = 3600;
+inline constexpr long kMaxFrames = 216000;
 
 struct Session {
   engine::Engine& engine;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_file.h"
+
 namespace game {
 
 namespace {
@@ -21,10 +23,9 @@ bool is_code(const std::string& s) {
 }
 
 std::string read(const std::filesystem::path& file, std::vector<Country>& out) {
-  std::ifstream in(file);
-  if (!in) return "cannot be read";
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return "bad JSON";
+  auto read = platform::read_json_file(file);
+  if (read.status != platform::JsonFile::Ok) return read.error;
+  const nlohmann::json& doc = read.doc;
   if (!doc.is_object() || !doc.contains("countries") || !doc["countries"].is_array())
     return "expected an object with a \"countries\" list";
   std::set<std::string> seen;

@@ -15,6 +15,9 @@ void FadeManager::awake() {
     return;
   }
   engine().keep_across_loads(&object());
+  // A scene that cannot be loaded mid-game (a damaged ending) sends the player to the
+  // title, from where Continue resumes the last save.
+  engine().set_fallback_scene("vesktitle");
   // Its content does not matter: the veil is always drawn with a black tint.
   blackTexture = engine().create_texture(32, 32);
   auto& pixels = engine().texture(blackTexture).pixels;

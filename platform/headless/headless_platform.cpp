@@ -1,6 +1,8 @@
 // Headless platform: the virtual clock steps once per frame and outputs are recorded.
 #include "platform/headless/headless_platform.h"
 
+#include "platform/printable.h"
+
 namespace platform {
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
@@ -50,7 +52,8 @@ int HeadlessPlatform::loop_play(const std::string& clip, float volume) {
 
 void HeadlessPlatform::log(LogLevel level, const std::string& line) {
   (void)level;
-  recorder_.add("log", line);
+  // Lines quote outside input (a damaged file's bytes): kept one printable line.
+  recorder_.add("log", printable(line));
 }
 
 }  // namespace platform

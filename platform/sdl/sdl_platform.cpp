@@ -13,6 +13,9 @@
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/services.h"
+#include "platform/json_file.h"
+#include "platform/printable.h"
+#include "platform/web_address.h"
 #include "platform/sdl/text.h"
 
 namespace platform::sdl {
@@ -477,7 +480,7 @@ std::string SdlPlatform::system_language() const {
 }
 
 void SdlPlatform::open_url(const std::string& url) {
-  if (!is_web_link(url)) {
+  if (!is_web_address(url)) {
     log(LogLevel::Warning, "not opening \"" + url + "\": only http and https links are opened");
     return;
   }
@@ -486,7 +489,9 @@ void SdlPlatform::open_url(const std::string& url) {
     log(LogLevel::Warning, "cannot open " + url + ": " + SDL_GetError());
 }
 
-void SdlPlatform::log(LogLevel level, const std::string& line) {
+void SdlPlatform::log(LogLevel level, const std::string& raw_line) {
+  // Lines quote outside input (a damaged file's bytes): kept one printable line.
+  std::string line = printable(raw_line);
   recorder_.add("log", line);
   if (options_.echo_log) {
     const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";

@@ -91,12 +91,6 @@ std::string preferred_language(const std::string& fallback) {
   return out.empty() || out == "c" ? fallback : out;
 }
 
-bool is_web_link(const std::string& url) {
-  std::string l = lower(url.substr(0, 8));
-  bool web = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
-  return web && url.find_first_of(" \n\r\t") == std::string::npos;
-}
-
 std::filesystem::path pictures_dir() {
   const char* home_env = std::getenv("HOME");
   std::string home = home_env ? home_env : "";

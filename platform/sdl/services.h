@@ -16,9 +16,6 @@ std::string preferred_language(const std::string& fallback);
 // "zh" with a country or script becomes zh-Hant or zh-Hans; other languages stay as they are.
 std::string game_language(const std::string& language, const std::string& country);
 
-// Only http and https links leave the game.
-bool is_web_link(const std::string& url);
-
 // The user's pictures folder (XDG_PICTURES_DIR, the user-dirs file, else ~/Pictures).
 std::filesystem::path pictures_dir();
 

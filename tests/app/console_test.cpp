@@ -1,10 +1,12 @@
 // The console: every command on a fixture scene, and the errors of scripts and command lines.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "platform/printable.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -101,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnknownExpectation", "expect weather fine\n", 1, "", "unknown expectation \"weather\""},
         Case{"ExpectationArity", "expect flag 3\n", 1, "", "usage: expect flag|consent N 0|1"},
         Case{"ExpectLogNeedsText", "expect log\n", 1, "", "usage: expect log TEXT"},
-        Case{"EventTakesNoArgument", "pause now\n", 1, "", "usage: pause"}),
+        Case{"EventTakesNoArgument", "pause now\n", 1, "", "usage: pause"},
+        Case{"WaitBeyondAnHour", "wait 3600.5\n", 1, "", "expected seconds from 0 to 3600, found \"3600.5\""},
+        Case{"FramesBeyondAnHour", "frames 216001\n", 1, "", "expected a number of frames from 0 to 216000"},
+        Case{"TapBeyondAFloat", "tapxy 1e300 5\n", 1, "", "expected a canvas x, found \"1e300\" (too large)"},
+        Case{"SlideBeyondAFloat", "slide Volume -1e39\n", 1, "", "(too large)"},
+        Case{"ControlBytesInAFailure", "expect scene \"a\x1b[2Jb\"\n", 1, "", "expected scene a\\u{001B}[2Jb, found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadLine {
@@ -172,6 +179,74 @@ TEST(CommandLineInfo, HelpListsEveryOptionAndVersionNamesTheBuild) {
   for (const char* option : {"--headless", "--script", "--data-dir", "--start-scene", "--language", "--offline",
                              "--android", "--size", "--safe-area", "--content", "--help", "--version"})
     EXPECT_NE(out.str().find(std::string("  ") + option), std::string::npos) << option;
+}
+
+// A damaged store quoting bytes that are not UTF-8: `log` prints it, a failing
+// `expect log` quotes it, and both stay one printable line.
+TEST(Console, ADamagedStoreIsReportedInPrintableLines) {
+  TempDir data;
+  std::ofstream(data.path() / "prefs.json", std::ios::binary) << "{\"veskflag001\": \"\xff\x1b[2J\n";
+  std::string dir = data.path().string();
+  RunResult r = run_script("log\nexpect log no such line\n", {}, &dir);
+  EXPECT_EQ(r.rc, 1) << r.err;
+  EXPECT_NE(r.out.find("damaged"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("error: line 2: expected a log containing"), std::string::npos) << r.err;
+  for (const std::string& text : {r.out, r.err}) {
+    EXPECT_EQ(platform::printable(text.substr(0, text.size() - 1)), text.substr(0, text.size() - 1)) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  }
+}
+
+// The last save is made at quit; when it fails the run says so and does not exit 0.
+TEST(Console, AFailingFinalSaveIsReportedAndExitsNonZero) {
+  TempDir data;
+  // A folder where the save's temp file goes makes every write fail.
+  std::filesystem::create_directories(data.path() / "prefs.json.tmp" / "in-the-way");
+  std::istringstream in("set flag 1 1\ncall MovesVesk.Save\n");
+  std::ostringstream out, err;
+  RunResult r{app::run({"--headless", "--start-scene", "veskroom1", "--data-dir", data.path().string(), "--script", "-"},
+                       in, out, err),
+              out.str(), err.str()};
+  EXPECT_EQ(r.rc, 3);
+  EXPECT_NE(r.err.find("escape-room: progress could not be saved to "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("(open: Is a directory)"), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.json"));
+}
+
+// Content files from outside the program: one clear start error each, exit 2.
+TEST(Console, BrokenContentGivesOnePrintableStartError) {
+  struct Case {
+    const char* settings;
+    const char* error;
+  };
+  for (Case c : {Case{R"({"picture_cache_views": 1e400})", "bad JSON"},
+                 Case{"{\"a\": \"\xC3\"}", "bad JSON"},
+                 Case{"", "\\nx\" is not an http or https address"}}) {
+    SCOPED_TRACE(c.settings);
+    testing_support::FixtureContent content;
+    content.scene("fixture", R"({"objects": []})");
+    if (*c.settings) {
+      content.settings(c.settings);
+    } else {
+      // The game's own settings with a link that breaks the line.
+      std::ifstream real(std::string(CONTENT_DIR) + "/settings.json");
+      auto settings = nlohmann::json::parse(real);
+      settings["links"]["games_app"] = "https://a.test/\nx";
+      content.settings(settings.dump());
+    }
+    TempDir data;
+    std::istringstream in("");
+    std::ostringstream out, err;
+    int rc = app::run({"--headless", "--content", content.path().string(), "--start-scene", "fixture", "--data-dir",
+                       data.path().string(), "--script", "-"},
+                      in, out, err);
+    EXPECT_EQ(rc, 2);
+    std::string text = err.str();
+    EXPECT_EQ(text.rfind("escape-room: settings.json: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.error), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(platform::printable(text.substr(0, text.size() - 1)), text.substr(0, text.size() - 1)) << text;
+  }
 }
 
 TEST(Console, ScreenshotWritesTheDrawnFrameAsPng) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,53 @@ TEST_P(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile,
                          ::testing::Values("{\"veskflag001\": 1, \"veskfl", "", "\x00\x01\x02garbage", "[1, 2]",
-                                           "{\"a\": \"text\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}"));
+                                           "{\"a\": \"text\"}", "{\"a\": 1.5}", "{\"a\": 99999999999}",
+                                           "{\"a\": 18446744073709551615}", "{\"a\": 1e400}", "{\"\xff\": 1}"));
+
+struct OddFile {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;  // puts something at the store's path
+};
+
+class NotARegularFile : public ::testing::TestWithParam<OddFile> {};
+
+// A pipe would block the start and a link to an endless device would fill memory: each is
+// kept aside unread, like a damaged file.
+TEST_P(NotARegularFile, IsKeptAsideUnreadAndTheStoreStartsEmpty) {
+  TempDir dir;
+  auto file = dir.path() / "prefs.json";
+  GetParam().make(file);
+  Logged log;
+  engine::Prefs p(file, log.fn());
+  EXPECT_TRUE(p.values().empty());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("moved to prefs.json.corrupt"), std::string::npos) << log.lines[0];
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.path() / "prefs.json.corrupt")));
+  p.set_int("a", 1);
+  ASSERT_TRUE(p.flush());
+  EXPECT_EQ(engine::Prefs(file, nullptr).get_int("a"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotARegularFile,
+    ::testing::Values(
+        OddFile{"Pipe", [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        OddFile{"LinkToAnEndlessDevice", [](auto& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        OddFile{"Folder", [](auto& f) { std::filesystem::create_directory(f); }},
+        OddFile{"TooLarge", [](auto& f) {
+                  std::ofstream(f, std::ios::binary) << "{\"a\": 1" << std::string(engine::Prefs::kMaxFileBytes, ' ') << "}";
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Prefs, ATempFileLeftByAnInterruptedWriteIsRemovedAtStart) {
+  TempDir dir;
+  auto file = dir.path() / "prefs.json";
+  std::ofstream(file) << "{\"k\": 3}";
+  std::ofstream(dir.path() / "prefs.json.tmp") << "{\"k\": ";
+  engine::Prefs p(file, nullptr);
+  EXPECT_EQ(p.get_int("k"), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp"));
+}
 
 // Fails the n-th system call of a write (counting from 0), as a crash there would.
 class FailingOps : public engine::FileOps {

@@ -1,6 +1,7 @@
 // Scene files: what a sound file builds, and the one clear error for each kind of mistake.
 #include <gtest/gtest.h>
 
+#include "platform/printable.h"
 #include "tests/engine/hook_probe.h"
 #include "tests/support/test_game.h"
 
@@ -101,8 +102,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "takes no argument"},
         BadScene{"UnknownKey", R"({"objects": [{"name": "A", "colour": [1, 1, 1]}]})", "object A: unknown key \"colour\""},
         BadScene{"NamelessObject", R"({"objects": [{"size": [1, 1]}]})", "needs a \"name\""},
-        BadScene{"BadAlignment", R"({"objects": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\""}),
+        BadScene{"BadAlignment", R"({"objects": [{"name": "A", "label": {"align": "middle"}}]})", "\"align\""},
+        // Numbers that no type here holds: one line each, never an abort or a wrapped value.
+        BadScene{"NumberBeyondADouble", R"({"objects": [{"name": "A", "pos": [1e400, 0]}]})", "bad JSON"},
+        BadScene{"NumberBeyondAFloat", R"({"objects": [{"name": "A", "rotation": 1e300}]})", "\"rotation\": 1e+300 is beyond"},
+        BadScene{"DropDownValueBeyondAnInt", R"({"objects": [{"name": "A", "dropdown": {"value": 1e30}}]})",
+                 "\"value\": expected a whole number"},
+        BadScene{"DropDownValueNotWhole", R"({"objects": [{"name": "A", "dropdown": {"value": 0.5}}]})",
+                 "\"value\": expected a whole number"},
+        BadScene{"FieldBeyondAFloat",
+                 R"({"objects": [{"name": "A", "components": [{"type": "AudioSource", "fields": {"volume": -1e39}}]}]})",
+                 "field volume: expected a number in range"},
+        BadScene{"NotUtf8InTheFile", "{\"objects\": [{\"name\": \"\xff\"}]}", "bad JSON"},
+        BadScene{"WrongTypeInsideAList", R"({"objects": [{"name": "A", "dropdown": {"options": [{"text": "a"}, 7]}}]})",
+                 "expected an object, found 7"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneLoader, ErrorsQuotingOutsideBytesAreOnePrintableLine) {
+  FixtureContent content;
+  // A newline, an escape sequence and a direction mark in a quoted value; a byte that is not UTF-8.
+  content.scene("bad", "{\"objects\": [{\"name\": \"A\", \"label\": {\"align\": \"x\\n\\u001b[2J\\u202e\"}}]}");
+  content.scene("worse", "{\"objects\": [{\"name\": \"\xC3(\"}]}");
+  TestGame game(content.path());
+  for (const char* scene : {"bad", "worse"}) {
+    std::string error = game.engine().validate_scene(scene);
+    ASSERT_FALSE(error.empty());
+    EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
+    EXPECT_EQ(platform::printable(error), error) << "not printable UTF-8: " << error;
+  }
+}
 
 TEST(SceneLoader, MissingFileAndUnsafeNamesAreErrors) {
   FixtureContent content;

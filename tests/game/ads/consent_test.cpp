@@ -240,7 +240,9 @@ TEST(ConsentCountrySet, ADamagedFileIsReportedAndNoCountryIsListed) {
                  Case{R"({"countries": [{"code": "JP", "name": " Japan", "flag": "flags/JP.png"}]})",
                       "countries.json: no entry for KR"},
                  Case{R"({"countries": [{"code": "jp", "name": " Japan", "flag": "f"}]})", "not two capital letters"},
-                 Case{R"({"countries": {}})", "\"countries\" list"}}) {
+                 Case{R"({"countries": {}})", "\"countries\" list"},
+                 Case{R"({"countries": [1e400]})", "countries.json: bad JSON"},
+                 Case{"{\"countries\": [{\"code\": \"\xff\"}]}", "countries.json: bad JSON"}}) {
     SCOPED_TRACE(c.file);
     testing_support::FixtureContent content;
     content.scene("gdpr", scene_text);

@@ -1,5 +1,7 @@
 // The puzzles as the game's own scenes lay them out: every lock opened by taps on its
 // view with the answer from the game's settings, the sequences' spots, the endings.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,30 @@ TEST(RoomScene, TwoQuickTapsOnAnEndingStartOneSwitch) {
     EXPECT_EQ(loads[0].get<std::string>(), c.scene);
     EXPECT_EQ(game.engine().scene_name(), c.scene);
   }
+}
+
+// A damaged ending file: the switch goes to the title instead, the log says why, and the
+// title works (Continue is offered again).
+TEST(RoomScene, AnEndingThatCannotLoadLeavesThePlayerOnTheTitle) {
+  testing_support::TempDir content;
+  for (const auto& entry : std::filesystem::directory_iterator(CONTENT_DIR))
+    if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), content.path() / entry.path().filename());
+  std::filesystem::copy(std::string(CONTENT_DIR) + "/scenes", content.path() / "scenes");
+  std::ofstream(content.path() / "scenes" / "veskending1.json", std::ios::trunc) << "{\"objects\": [1e400]}";
+  TestGame game(content.path());
+  enter_room(game);
+  ASSERT_TRUE(game.call("MovesVesk.STAGE101"));
+  game.log();
+  ASSERT_TRUE(game.tap("V101_GameEnding1"));
+  game.wait(7.0);
+  EXPECT_EQ(game.engine().scene_name(), "vesktitle");
+  auto log = game.log();
+  auto has = [&](const std::string& part) {
+    return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("scenes/veskending1.json: bad JSON")) << ::testing::PrintToString(log);
+  EXPECT_TRUE(has("cannot show scene veskending1; going to vesktitle instead")) << ::testing::PrintToString(log);
+  EXPECT_TRUE(game.tap("Continue"));
 }
 
 }  // namespace

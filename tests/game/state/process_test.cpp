@@ -54,7 +54,7 @@ class Processes : public ::testing::Test {
 };
 
 TEST_F(Processes, ASaveSurvivesTheProcessBeingKilledRightAfterIt) {
-  pid_t first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 100000\n", "first");
+  pid_t first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 3600\n", "first");
   auto file = data.path() / "prefs.json";
   bool saved = false;
   for (int i = 0; i < 2000 && !saved; ++i) {
