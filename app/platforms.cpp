@@ -28,7 +28,9 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
   if (!options.headless) {
     platform::sdl::SdlOptions so;
     so.content_dir = content_dir;
-    if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number())
+    // More canvases than the room has views is a mistake, and would overflow the byte count.
+    if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number() &&
+                                                            views->get<double>() > 0 && views->get<double>() <= 1000)
       so.picture_cache_views = views->get<double>();
     so.house_ads.promos = game::house_promos(settings, read_texts(content_dir));
     so.process_ends_with_it = true;
