@@ -35,7 +35,7 @@ def picture(rel_path, size, color, title="", subtitle="", boxes=(), border=None)
     for (x, y, bw, bh, c, label) in boxes:
         d.rectangle([x, y, x + bw, y + bh], outline=tuple(c), width=max(2, w // 200))
         if label:
-            d.text((x + bw / 2, y + bh / 2), label, fill=tuple(c), font=font(max(14, min(bw, bh) // 4)), anchor="mm")
+            d.text((x + bw / 2, y + bh / 2), label, fill=tuple(c), font=font(max(10, min(min(bw, bh) // 4, int(1.7 * bw / max(1, len(label)))))), anchor="mm")
     if border:
         d.rectangle([0, 0, w - 1, h - 1], outline=tuple(border), width=max(2, w // 100))
     if title:

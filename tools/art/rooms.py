@@ -8,14 +8,16 @@ Run: /usr/bin/python3 tools/art/rooms.py
 import colorsys
 import os
 import sys
+import textwrap
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 sys.path.insert(0, HERE)
 
-from PIL import Image  # noqa: E402
+from PIL import Image, ImageDraw  # noqa: E402
 
 import art  # noqa: E402
+import room_plan  # noqa: E402
 from parts import items, rooms  # noqa: E402
 
 def picture(*args, **kwargs):
@@ -48,19 +50,54 @@ def wall_of(n, views):
     return (n * 7) % 12
 
 
+def describe(path, lines):
+    """Writes the view's description in the picture's upper part, wrapped to its width."""
+    img = Image.open(path).convert("RGB")
+    d = ImageDraw.Draw(img)
+    y = img.height * 0.09
+    for i, line in enumerate(lines):
+        size = 26 if i == 0 else 20
+        for part in textwrap.wrap(line, 34 if i == 0 else 44):
+            d.text((img.width / 2, y), part, fill=(255, 255, 255) if i == 0 else (225, 225, 225),
+                   font=art.font(size), anchor="mm")
+            y += size + 8
+        y += 6
+    img.save(path, "PNG", optimize=True)
+    Image.open(path).convert("P", palette=Image.ADAPTIVE, colors=32).save(path, "PNG", optimize=True)
+
+
+def draw_arrow(name, points, size=(120, 120)):
+    """The game's own navigation arrows, drawn over every view."""
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([4, 4, size[0] - 5, size[1] - 5], radius=22, fill=(20, 16, 12, 150), outline=(240, 220, 170, 230),
+                        width=4)
+    d.polygon([(x * size[0], y * size[1]) for x, y in points], fill=(240, 220, 170, 255))
+    out = os.path.join(art.CONTENT, "art", "rooms", name + ".png")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    img.save(out, "PNG", optimize=True)
+
+
 def draw_views():
     views = rooms.layout()
+    plan = room_plan.plan()
     for n, v in views.items():
         boxes = []
         for name, label, rect, binds in v["spots"]:
-            colour = LINK if name.endswith(("_Back", "_TurnLeft", "_TurnRight")) else SPOT
-            boxes.append(to_pixels(rect, rooms.VIEW_W, rooms.VIEW_H) + (colour, label))
+            if name.endswith(("_Back", "_TurnLeft", "_TurnRight")):
+                continue  # the arrows are drawn by the game
+            boxes.append(to_pixels(rect, rooms.VIEW_W, rooms.VIEW_H) + (SPOT, label[:18]))
         for name, label, rect in v["props"]:
             boxes.append(to_pixels(rect, rooms.VIEW_W, rooms.VIEW_H) + ((200, 200, 200), ""))
-        picture("rooms/view%03d.png" % n, (int(rooms.VIEW_W * SCALE), int(rooms.VIEW_H * SCALE)),
-                shade(wall_of(n, views), 12), "View %d" % n, v["title"], boxes)
+        path = picture("rooms/view%03d.png" % n, (int(rooms.VIEW_W * SCALE), int(rooms.VIEW_H * SCALE)),
+                       shade(wall_of(n, views), 12), "", "", boxes)
+        p = plan[n]
+        describe(path, [p["title"]] + ([p["shows"]] if p["shows"] != p["title"] else []))
     for k, (view, label) in rooms.PROPS.items():
         picture("rooms/kesi%d.png" % k, (80, 55), (150, 110, 70), "", "", border=(240, 240, 240))
+    draw_arrow("arrow_back", [(0.5, 0.72), (0.25, 0.35), (0.75, 0.35)], (360, 120))
+    draw_arrow("arrow_left", [(0.25, 0.5), (0.7, 0.3), (0.7, 0.7)], (120, 360))
+    draw_arrow("arrow_right", [(0.75, 0.5), (0.3, 0.3), (0.3, 0.7)], (120, 360))
 
 
 def draw_items():

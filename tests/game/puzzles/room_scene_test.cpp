@@ -70,8 +70,8 @@ TEST(RoomScene, EveryLockOpensByTapsWithTheAnswerFromTheSettings) {
 TEST(RoomScene, TheSequencesStartFromTheirSpots) {
   TestGame game;
   enter_room(game);
-  ASSERT_TRUE(game.call("MovesVesk.STAGE051"));
-  ASSERT_TRUE(game.tap("V051_Anime1"));
+  ASSERT_TRUE(game.call("MovesVesk.STAGE064"));
+  ASSERT_TRUE(game.tap("V064_Anime1"));
   EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 52);
   game.wait(6.0);
   EXPECT_EQ(view_of(game.find("PanelRooms")->local_position.x), 51);

@@ -19,8 +19,8 @@ TEST(Prefetch, ViewsBehindTheCurrentViewsButtonsAreDecodedAhead) {
   game.frames(1);
   auto first = prefetched(game);
   // View 1's arrows and spots: direct views, and every view its movement actions may show.
-  for (const char* picture : {"rooms/view003.png", "rooms/view007.png", "rooms/view025.png", "rooms/view065.png",
-                              "rooms/view123.png", "rooms/view100.png", "rooms/view102.png"})
+  for (const char* picture : {"rooms/view003.png", "rooms/view041.png", "rooms/view025.png", "rooms/view065.png",
+                              "rooms/view002.png", "rooms/view100.png", "rooms/view102.png"})
     EXPECT_NE(std::find(first.begin(), first.end(), picture), first.end()) << picture;
   EXPECT_EQ(std::find(first.begin(), first.end(), "rooms/view001.png"), first.end()) << "not the view on screen";
 

@@ -9,16 +9,14 @@ Canvas/Sequences. Which view shows what comes from the rooms part.
 In "veskending1".."veskending3": the ending's picture, the controller MoveEndVesk with its
 no-connection window and its music, and four buttons (follow, review, games, title).
 """
+import room_art
+import room_plan
 from common import bind, label, localizer, obj
 
-try:
-    from parts.rooms import LOCK_VIEWS, SEQUENCE_VIEWS
-except ImportError:  # a tree without the rooms part: the views it gives
-    LOCK_VIEWS = {"Veskbox1Answer": 3, "Veskbox2Answer": 7, "Veskbox3Answer": 11, "Veskbox4Answer": 15,
-                  "Veskbox5Answer": 53, "Veskbox6Answer": 61, "Veskbox7Answer": 43}
-    SEQUENCE_VIEWS = {"Anime1": 51, "PANELS": 52, "Anime2": 56, "HASHIGO": 58}
-
-BATT_VIEW = 83  # the machine running: its light blinks
+LOCK_VIEWS = {lock: view for lock, (view, _, _) in room_plan.LOCKS.items()}
+SEQUENCE_VIEWS = dict(room_plan.SEQUENCES)
+OVERLAYS = {name: (view, o) for view, pairs in room_plan.OVERLAYS.items() for name, o in pairs}
+BATT_VIEW = SEQUENCE_VIEWS["BATT"]  # the machine running: its light blinks
 
 # Lock class -> (positions, symbol picture prefix, symbols); sizes as the game's lock table.
 LOCKS = {
@@ -41,46 +39,70 @@ def view_path(n):
     return "Canvas/PanelRooms/View%03d" % n
 
 
+def panel_rects(lock, positions):
+    """Rectangles of the symbol buttons and the pull inside the lock's panel: the model's
+    wheels where the view is measured, else a row above an Open button."""
+    view, names = LOCK_VIEWS[lock], room_plan.lock_objects(lock)
+    if all(room_art.measured(view, o) for o in names):
+        px, py = PANEL_POS
+        return [(x - px, y - py, w, h) for x, y, w, h in (room_art.rect(view, o, None) for o in names)]
+    room_art.unmeasured.add(view)
+    # Nine switches stand in three rows, the others in one.
+    rows = 3 if positions == 9 else 1
+    per_row = positions // rows
+    gap = BUTTON + 30
+    rects = [(-gap * (per_row - 1) / 2 + gap * (i % per_row), 40 + gap * (rows - 1) / 2 - gap * (i // per_row), BUTTON, BUTTON)
+             for i in range(positions)]
+    return rects + [(0, -60 - gap * (rows - 1) / 2 - 60, 240, BUTTON)]
+
+
 def lock_panel(index, lock):
     positions, prefix, symbols = LOCKS[lock]
     path = "%s/%s" % (view_path(LOCK_VIEWS[lock]), lock)
-    gap = 110
-    left = -gap * (positions - 1) / 2
+    rects = panel_rects(lock, positions)
     children = []
     for i in range(1, positions + 1):
-        children.append(obj("B%d" % i, size=[BUTTON, BUTTON], pos=[left + gap * (i - 1), 40],
-                            image={"picture": "puzzles/%s_0.png" % prefix},
+        x, y, w, h = rects[i - 1]
+        children.append(obj("B%d" % i, size=[w, h], pos=[x, y],
+                            image={"picture": room_art.picture("puzzles/%s_0" % prefix)},
                             button=[bind("%s.PushBotton%d" % (lock, i), path)]))
-    children.append(obj("Answer", size=[240, 96], pos=[0, -140], image={"picture": "puzzles/answer_button.png"},
+    x, y, w, h = rects[-1]
+    children.append(obj("Answer", size=[w, h], pos=[x, y], image={"picture": "puzzles/answer_button.png"},
                         label=label("open", 44), components=[localizer("open")],
                         button=[bind(lock + ".AnswerButton", path)]))
     fields = {"PanelRooms": "Canvas/PanelRooms",
               "boxButton": ["%s/B%d" % (path, i) for i in range(1, positions + 1)],
-              "boxPicture": ["puzzles/%s_%d.png" % (prefix, k) for k in range(symbols)]}
-    return obj(lock, size=list(PANEL_SIZE), pos=list(PANEL_POS),
-               image={"picture": "puzzles/lock%d_panel.png" % index, "raycast": False},
+              "boxPicture": [room_art.picture("puzzles/%s_%d" % (prefix, k)) for k in range(symbols)]}
+    # A rendered lock is part of its view's picture; the drawn panel stands in until then.
+    measured = all(room_art.measured(LOCK_VIEWS[lock], o) for o in room_plan.lock_objects(lock))
+    backing = {"tint": [1, 1, 1, 0]} if measured else {"picture": "puzzles/lock%d_panel.png" % index}
+    return obj(lock, size=list(PANEL_SIZE), pos=list(PANEL_POS), image=dict(backing, raycast=False),
                components=[{"type": lock, "fields": fields}], children=children)
 
 
-def spot(name, op, target, pos, size=(360, 160)):
-    return obj(name, size=list(size), pos=list(pos), image={"tint": [1, 1, 1, 0]}, button=[bind(op, target)])
+def overlay(name, fallback):
+    """A picture laid over its view, placed over its model object where that is measured."""
+    view, o = OVERLAYS[name]
+    x, y, w, h = room_art.rect(view, o, fallback)
+    return obj(name, size=[w, h], pos=[x, y], image={"picture": room_art.picture("puzzles/" + name.lower()),
+                                                      "raycast": False})
+
+
+# The ladder slides down to (0, 525) in sequence 2; it starts this much higher.
+LADDER_DROP = 600
 
 
 def room():
     attach = {}
     for i, lock in enumerate(LOCKS, start=1):
         attach.setdefault(view_path(LOCK_VIEWS[lock]), []).append(lock_panel(i, lock))
-    panels = [obj("PANEL%d" % n, size=[150, 150], pos=[-340 + 170 * (n - 1), 150],
-                  image={"picture": "puzzles/panel%d.png" % n, "raycast": False}) for n in range(1, 6)]
+    # The sequences' trigger spots are buttons of the plan (parts/rooms.py); here their pictures.
+    panels = [overlay("PANEL%d" % n, (-340 + 170 * (n - 1), 150, 150, 150)) for n in range(1, 6)]
     attach.setdefault(view_path(SEQUENCE_VIEWS["PANELS"]), []).extend(panels)
-    attach.setdefault(view_path(SEQUENCE_VIEWS["Anime1"]), []).append(
-        spot("V%03d_Anime1" % SEQUENCE_VIEWS["Anime1"], "VeskAmime1.Anime1", SEQUENCES, (0, -300)))
-    attach.setdefault(view_path(SEQUENCE_VIEWS["Anime2"]), []).append(
-        spot("V%03d_Anime2" % SEQUENCE_VIEWS["Anime2"], "VeskAmime2.Anime2", SEQUENCES, (0, -300)))
-    attach.setdefault(view_path(SEQUENCE_VIEWS["HASHIGO"]), []).append(
-        obj("HASHIGO", size=[120, 480], pos=[0, 900], image={"picture": "puzzles/hashigo.png", "raycast": False}))
-    attach.setdefault(view_path(BATT_VIEW), []).append(
-        obj("BATT", size=[72, 72], pos=[380, 700], image={"picture": "puzzles/batt.png", "raycast": False}))
+    ladder = overlay("HASHIGO", (0, 525, 120, 480))
+    ladder["pos"] = [0, 525 + LADDER_DROP]
+    attach.setdefault(view_path(SEQUENCE_VIEWS["HASHIGO"]), []).append(ladder)
+    attach.setdefault(view_path(BATT_VIEW), []).append(overlay("BATT", (380, 700, 72, 72)))
     panels_path = view_path(SEQUENCE_VIEWS["PANELS"])
     first = {"PanelRooms": "Canvas/PanelRooms"}
     first.update({"PANEL%d" % n: "%s/PANEL%d" % (panels_path, n) for n in range(1, 6)})
