@@ -12,6 +12,7 @@ with item 5 inside are rings of their own, entered only through the flags (OpenI
 Item6use1vesk, Idou01vesk, Item5use1vesk). Next calls the viewer's page operation and
 Prev the room controller's identical one, so both families are on the page.
 """
+import room_plan
 from common import STRIP_STEP, bind, label, localizer, obj
 
 STEP = STRIP_STEP
@@ -24,12 +25,8 @@ CONTROLLER = "Canvas/RoomController"
 PAGES = ["ITEM%d_%d" % (i, j) for i, count in
          [(1, 3), (2, 3), (3, 3), (4, 3), (5, 3), (6, 3), (7, 3), (8, 4), (9, 4), (10, 12)] for j in range(1, count + 1)]
 
-TITLES = {
-    "ITEM1_1": "Item 1", "ITEM1_2": "Item 1, second form", "ITEM4_2": "Item 4 with a mark", "ITEM5_1": "Item 5, one part",
-    "ITEM5_2": "Item 5, whole", "ITEM8_1": "Item 8", "ITEM8_2": "Item 8, prepared", "ITEM9_1": "Item 9",
-    "ITEM9_3": "Item 9 with item 6", "ITEM9_4": "Item 9, last form", "ITEM10_1": "Item 10",
-    "ITEM10_2": "Item 10, back: empty", "ITEM10_3": "Item 10, back: item 5 inside",
-}
+# What each page shows, from the room's plan (content/DESIGN.md).
+TITLES = room_plan.PAGES
 
 RINGS = [["ITEM%d_%d" % (i, j) for j in range(1, 4)] for i in range(1, 8)] + [
     ["ITEM8_1", "ITEM8_2", "ITEM8_3", "ITEM8_4"],
@@ -80,7 +77,7 @@ def layout():
         spots.append(("Prev", "< " + prev, PREV_RECT, [bind("MovesVesk." + prev, CONTROLLER)]))
         spots.append(("Next", nxt + " >", NEXT_RECT, [bind("MoveAboutItemsVesk." + nxt, VIEWER)]))
         spots.append(("Close", "Close", CLOSE_RECT, [bind("ItemWakuVesk.ITEM_CLOSE", BAR)]))
-        title = TITLES.get(p, "Item %s, page %s" % tuple(p[4:].split("_")))
+        title = TITLES[p]
         out[p] = {"title": title, "spots": [("%s_%s" % (p, s[0]),) + s[1:] for s in spots]}
     return out
 
