@@ -32,13 +32,25 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
+// Every bit of the input reaches every bit of the result, so that the tables, which use
+// the low bits, tell apart states that differ only in the high flags (pickups, world).
+inline std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
 struct FlagsHash {
-  size_t operator()(const Bits& f) const { return std::hash<std::uint64_t>()(f[0] * 0x9e3779b97f4a7c15ULL ^ f[1]); }
+  size_t operator()(const Bits& f) const { return mix(f[0] ^ mix(f[1])); }
 };
 
 struct StateHash {
   size_t operator()(const State& s) const {
-    return FlagsHash()(s.flags) ^ (static_cast<size_t>(s.view) << 8) ^ static_cast<size_t>(s.page + 1);
+    const std::uint64_t where = (static_cast<std::uint64_t>(static_cast<std::uint16_t>(s.view)) << 16) |
+                                static_cast<std::uint16_t>(s.page + 1);
+    return mix(FlagsHash()(s.flags) ^ where);
   }
 };
 
