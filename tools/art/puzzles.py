@@ -1,11 +1,9 @@
 #!/usr/bin/python3
-"""Placeholder art of the puzzles (lock symbols, lock panels with their clue notes, the
-sequence props, the ending scenes), and the lock answers that the clues show.
-
-The answers live here beside the clues so that the two never disagree; the script
-writes them (and the ending scene's links) into content/settings.json, leaving every
-other key as it is.
-Run: /usr/bin/python3 tools/art/puzzles.py (writes content/art/puzzles/ and the two keys).
+"""Placeholder art of the puzzles (lock symbols, lock panels, the sequence props, the
+ending scenes). The lock answers are settings (content/settings.json, "locks"); the room's
+clues are drawn from them elsewhere, and no lock panel shows its own. The script adds the
+ending's review link to the settings when it is missing, leaving every other key as it is.
+Run: /usr/bin/python3 tools/art/puzzles.py (writes content/art/puzzles/).
 """
 import json
 import os
@@ -16,16 +14,10 @@ from PIL import Image, ImageDraw
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art import CONTENT, font, picture  # noqa: E402
 
-# Lock answers, one symbol index per position (digits 0-9; lock 2: off/on; locks 5 and 7: four shapes).
-LOCKS = {
-    "Veskbox1Answer": [2, 5, 8, 1],
-    "Veskbox2Answer": [1, 0, 1, 0, 1, 0, 1, 0, 1],
-    "Veskbox3Answer": [4, 0, 7, 3],
-    "Veskbox4Answer": [6, 1, 9],
-    "Veskbox5Answer": [3, 1, 0, 2],
-    "Veskbox6Answer": [8, 2, 5],
-    "Veskbox7Answer": [2, 0, 3, 1, 1],
-}
+# Lock answers, one symbol index per position (digits 0-9; lock 2: off/on; locks 5 and 7:
+# four shapes), as the settings hold them.
+with open(os.path.join(CONTENT, "settings.json")) as _f:
+    LOCKS = json.load(_f)["locks"]
 SHAPES = ["circle", "triangle", "square", "star"]
 SHAPE_COLOURS = [(220, 60, 60), (60, 160, 220), (70, 180, 90), (230, 190, 40)]
 
@@ -86,21 +78,11 @@ def symbol_buttons():
         save(img, "puzzles/shape_%d.png" % n)
 
 
-def clue_text(lock):
-    answer = LOCKS[lock]
-    kind = symbols_of(lock)
-    if kind == "digit":
-        return " ".join(str(n) for n in answer)
-    if kind == "switch":
-        return "".join("#" if n else "." for n in answer)
-    return " ".join(SHAPES[n] for n in answer)
-
-
 def lock_panels():
-    # A panel behind each lock's buttons, with its clue note in the corner.
+    # A panel behind each lock's buttons; the answer is found in the room, not here.
     for i, lock in enumerate(LOCKS):
         picture("puzzles/lock%d_panel.png" % (i + 1), (300, 240), (70, 55, 40), "Lock %d" % (i + 1),
-                "note: " + clue_text(lock), border=(200, 170, 120))
+                "%d %ss" % (len(LOCKS[lock]), symbols_of(lock)), border=(200, 170, 120))
     picture("puzzles/answer_button.png", (160, 64), (40, 90, 50), "", "", border=(220, 240, 220))
 
 
@@ -132,7 +114,6 @@ def write_settings():
     with open(path) as f:
         settings = json.load(f)
     links = settings.get("links", {})
-    settings["locks"] = LOCKS
     # The ending's buttons open addresses of the shared "links" setting; only the
     # review page is the ending's own.
     links.setdefault("review", REVIEW_LINK)
