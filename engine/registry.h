@@ -2,6 +2,7 @@
 // their public operations by name (buttons, delayed calls and the console use it).
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -133,6 +134,17 @@ class TypeBuilder {
     info_.fields[name] = [member](Component& c, const nlohmann::json& v, const Resolver& r) {
       return detail::set_value(static_cast<T&>(c).*member, v, r);
     };
+    return *this;
+  }
+
+  // A family of fields held in one array: field_family("Waku", &T::Waku) for a member
+  // std::array<Object*, 10> Waku lets the scene file set Waku1 .. Waku10.
+  template <class F, std::size_t N>
+  TypeBuilder& field_family(const std::string& prefix, std::array<F, N> T::*member) {
+    for (std::size_t i = 0; i < N; ++i)
+      info_.fields[prefix + std::to_string(i + 1)] = [member, i](Component& c, const nlohmann::json& v, const Resolver& r) {
+        return detail::set_value((static_cast<T&>(c).*member)[i], v, r);
+      };
     return *this;
   }
 

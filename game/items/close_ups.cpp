@@ -26,10 +26,6 @@ void MoveAboutItemsVesk::describe(engine::TypeBuilder<MoveAboutItemsVesk>& t) {
 }
 
 namespace {
-using Prop = engine::Object* ImageDelVesk::*;
-constexpr Prop kProps[items::kPropCount] = {&ImageDelVesk::Kesi1, &ImageDelVesk::Kesi2, &ImageDelVesk::Kesi3,
-                                            &ImageDelVesk::Kesi4, &ImageDelVesk::Kesi5, &ImageDelVesk::Kesi6,
-                                            &ImageDelVesk::Kesi7, &ImageDelVesk::Kesi8};
 constexpr int kSteps = static_cast<int>(std::size(items::kPropSteps));
 }  // namespace
 
@@ -39,7 +35,7 @@ void ImageDelVesk::prop_step(int row) {
   const items::PropStep& step = items::kPropSteps[row];
   if (!store->flags[step.flag]) return;
   for (int n : step.props)
-    if (engine::Object* prop = this->*kProps[n - 1]) prop->set_active(false);
+    if (engine::Object* prop = Kesi[static_cast<size_t>(n - 1)]) prop->set_active(false);
 }
 
 void ImageDelVesk::update() {
@@ -47,7 +43,7 @@ void ImageDelVesk::update() {
 }
 
 void ImageDelVesk::describe(engine::TypeBuilder<ImageDelVesk>& t) {
-  for (int n = 1; n <= items::kPropCount; ++n) t.field("Kesi" + std::to_string(n), kProps[n - 1]);
+  t.field_family("Kesi", &ImageDelVesk::Kesi);
   for (int row = 0; row < kSteps; ++row)
     t.op(items::kPropSteps[row].step, [row](ImageDelVesk& c) { c.prop_step(row); });
 }

@@ -1,7 +1,10 @@
 // The close-up viewer: opens the selected item on the page that matches its flags.
 #pragma once
 
+#include <array>
+
 #include "engine/engine.h"
+#include "game/items/props_table.h"
 #include "game/rules/rules.h"
 
 namespace game {
@@ -19,8 +22,7 @@ class MoveAboutItemsVesk : public engine::Component {
 // The room's removable props (rows in game/items/props_table.h), once per frame.
 class ImageDelVesk : public engine::Component {
  public:
-  engine::Object *Kesi1 = nullptr, *Kesi2 = nullptr, *Kesi3 = nullptr, *Kesi4 = nullptr;
-  engine::Object *Kesi5 = nullptr, *Kesi6 = nullptr, *Kesi7 = nullptr, *Kesi8 = nullptr;
+  std::array<engine::Object*, items::kPropCount> Kesi{};  // Kesi1 .. Kesi8
 
   void prop_step(int row);  // Del1Vesk .. Del7Vesk
   void update() override;

@@ -14,17 +14,6 @@ namespace game {
 
 namespace {
 
-using Field = engine::Object* ItemWakuVesk::*;
-constexpr Field kFrames[10] = {&ItemWakuVesk::Waku1, &ItemWakuVesk::Waku2, &ItemWakuVesk::Waku3, &ItemWakuVesk::Waku4,
-                               &ItemWakuVesk::Waku5, &ItemWakuVesk::Waku6, &ItemWakuVesk::Waku7, &ItemWakuVesk::Waku8,
-                               &ItemWakuVesk::Waku9, &ItemWakuVesk::Waku10};
-
-using Icon = engine::Object* IconShowDelVesk::*;
-constexpr Icon kIcons[10] = {&IconShowDelVesk::Item1, &IconShowDelVesk::Item2, &IconShowDelVesk::Item3,
-                             &IconShowDelVesk::Item4, &IconShowDelVesk::Item5, &IconShowDelVesk::Item6,
-                             &IconShowDelVesk::Item7, &IconShowDelVesk::Item8, &IconShowDelVesk::Item9,
-                             &IconShowDelVesk::Item10};
-
 std::string two_digits(int n) {
   char s[4];
   std::snprintf(s, sizeof s, "%02d", n);
@@ -37,7 +26,7 @@ void show(engine::Object* o, bool shown) {
 
 }  // namespace
 
-engine::Object* ItemWakuVesk::frame(int n) const { return this->*kFrames[n - 1]; }
+engine::Object* ItemWakuVesk::frame(int n) const { return Waku[static_cast<size_t>(n - 1)]; }
 
 void ItemWakuVesk::awake() {
   for (int n = 1; n <= 10; ++n) show(frame(n), false);
@@ -83,7 +72,7 @@ void ItemWakuVesk::ITEM_CLOSE() {
 }
 
 void ItemWakuVesk::describe(engine::TypeBuilder<ItemWakuVesk>& t) {
-  for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
+  t.field_family("Waku", &ItemWakuVesk::Waku);
   t.field("PanelItems", &ItemWakuVesk::PanelItems);
   for (int n = 1; n <= 10; ++n) t.op("ITEM" + two_digits(n) + "waku", [n](ItemWakuVesk& w) { w.tap_slot(n); });
   t.op("ITEM_CLOSE", &ItemWakuVesk::ITEM_CLOSE);
@@ -92,7 +81,7 @@ void ItemWakuVesk::describe(engine::TypeBuilder<ItemWakuVesk>& t) {
 void IconShowDelVesk::icon_step(int n) {
   auto* store = veskFlagManager::Instance();
   if (!store) return;
-  show(this->*kIcons[n - 1], store->flags[have_item(n)] && !store->flags[used_item(n)]);
+  show(Item[static_cast<size_t>(n - 1)], store->flags[have_item(n)] && !store->flags[used_item(n)]);
 }
 
 void IconShowDelVesk::update() {
@@ -100,7 +89,7 @@ void IconShowDelVesk::update() {
 }
 
 void IconShowDelVesk::describe(engine::TypeBuilder<IconShowDelVesk>& t) {
-  for (int n = 1; n <= 10; ++n) t.field("Item" + std::to_string(n), kIcons[n - 1]);
+  t.field_family("Item", &IconShowDelVesk::Item);
   for (int n = 1; n <= 10; ++n)
     t.op("Icon" + std::to_string(n) + "SD", [n](IconShowDelVesk& c) { c.icon_step(n); });
 }

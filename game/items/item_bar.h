@@ -2,6 +2,8 @@
 // pictures (IconShowDelVesk) and the four overlay pictures (ItemIconVesk).
 #pragma once
 
+#include <array>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -10,8 +12,7 @@ namespace game {
 // by the use actions that use an item up; the flags hold the selection itself.
 class ItemWakuVesk : public engine::Component {
  public:
-  engine::Object *Waku1 = nullptr, *Waku2 = nullptr, *Waku3 = nullptr, *Waku4 = nullptr, *Waku5 = nullptr;
-  engine::Object *Waku6 = nullptr, *Waku7 = nullptr, *Waku8 = nullptr, *Waku9 = nullptr, *Waku10 = nullptr;
+  std::array<engine::Object*, 10> Waku{};  // Waku1 .. Waku10
   engine::Object* PanelItems = nullptr;
 
   // ITEM01waku .. ITEM10waku: select slot n, or deselect it when it is the selected one.
@@ -31,8 +32,7 @@ class ItemWakuVesk : public engine::Component {
 // Slot picture n is shown exactly while item n is held and not used up.
 class IconShowDelVesk : public engine::Component {
  public:
-  engine::Object *Item1 = nullptr, *Item2 = nullptr, *Item3 = nullptr, *Item4 = nullptr, *Item5 = nullptr;
-  engine::Object *Item6 = nullptr, *Item7 = nullptr, *Item8 = nullptr, *Item9 = nullptr, *Item10 = nullptr;
+  std::array<engine::Object*, 10> Item{};  // Item1 .. Item10
 
   void icon_step(int n);  // Icon1SD .. Icon10SD
   void update() override;

@@ -41,22 +41,17 @@ void VeskAmime1::Anime1() {
   for (int step = 1; step <= 6; ++step) invoke("mo" + std::to_string(step), static_cast<float>(step));
 }
 
-void VeskAmime1::mo1() { hide(PANEL1); }
-void VeskAmime1::mo2() { hide(PANEL2); }
-void VeskAmime1::mo3() { hide(PANEL3); }
-void VeskAmime1::mo4() { hide(PANEL4); }
-void VeskAmime1::mo5() { hide(PANEL5); }
+void VeskAmime1::mo1() { hide(PANEL[0]); }
+void VeskAmime1::mo2() { hide(PANEL[1]); }
+void VeskAmime1::mo3() { hide(PANEL[2]); }
+void VeskAmime1::mo4() { hide(PANEL[3]); }
+void VeskAmime1::mo5() { hide(PANEL[4]); }
 void VeskAmime1::mo6() { STAGE051(); }
 void VeskAmime1::STAGE051() { strips::show_view(PanelRooms, 51); }
 void VeskAmime1::STAGE052() { strips::show_view(PanelRooms, 52); }
 
 void VeskAmime1::describe(engine::TypeBuilder<VeskAmime1>& t) {
-  t.field("PanelRooms", &VeskAmime1::PanelRooms)
-      .field("PANEL1", &VeskAmime1::PANEL1)
-      .field("PANEL2", &VeskAmime1::PANEL2)
-      .field("PANEL3", &VeskAmime1::PANEL3)
-      .field("PANEL4", &VeskAmime1::PANEL4)
-      .field("PANEL5", &VeskAmime1::PANEL5);
+  t.field("PanelRooms", &VeskAmime1::PanelRooms).field_family("PANEL", &VeskAmime1::PANEL);
   t.op("Anime1", &VeskAmime1::Anime1)
       .op("mo1", &VeskAmime1::mo1)
       .op("mo2", &VeskAmime1::mo2)

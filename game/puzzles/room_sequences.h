@@ -2,6 +2,8 @@
 // the blinking "BATT" picture.
 #pragma once
 
+#include <array>
+
 #include "engine/engine.h"
 #include "game/puzzles/sequence_table.h"
 
@@ -10,11 +12,7 @@ namespace game::puzzles {
 class VeskAmime1 : public engine::Component {
  public:
   engine::Object* PanelRooms = nullptr;
-  engine::Object* PANEL1 = nullptr;
-  engine::Object* PANEL2 = nullptr;
-  engine::Object* PANEL3 = nullptr;
-  engine::Object* PANEL4 = nullptr;
-  engine::Object* PANEL5 = nullptr;
+  std::array<engine::Object*, 5> PANEL{};  // PANEL1 .. PANEL5, hidden one by one
 
   void Anime1();
   // Timed steps, run by name one to six seconds after the tap.

@@ -21,16 +21,10 @@ void MovesVesk::show_page(int slot) {
   strips::show_page(PanelItems, slot);
 }
 
-namespace {
-using Frame = engine::Object* MovesVesk::*;
-constexpr Frame kFrames[10] = {&MovesVesk::Waku1, &MovesVesk::Waku2, &MovesVesk::Waku3, &MovesVesk::Waku4,
-                               &MovesVesk::Waku5, &MovesVesk::Waku6, &MovesVesk::Waku7, &MovesVesk::Waku8,
-                               &MovesVesk::Waku9, &MovesVesk::Waku10};
-}  // namespace
 
 void MovesVesk::hide_frame(int slot) {
   if (slot < 1 || slot > 10) return;
-  if (engine::Object* frame = this->*kFrames[slot - 1]) frame->set_active(false);
+  if (engine::Object* frame = Waku[static_cast<size_t>(slot - 1)]) frame->set_active(false);
 }
 
 void MovesVesk::schedule(const char* op, float seconds) { invoke(op, seconds); }
@@ -60,7 +54,7 @@ static_assert(rules::hosts<MovesVesk>(navigation::kMovementRules) && rules::host
 
 void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   t.field("PanelRooms", &MovesVesk::PanelRooms).field("PanelItems", &MovesVesk::PanelItems);
-  for (int n = 1; n <= 10; ++n) t.field("Waku" + std::to_string(n), kFrames[n - 1]);
+  t.field_family("Waku", &MovesVesk::Waku);
   t.field("MIZU1", &MovesVesk::MIZU1);
 
   for (int n = 1; n <= strips::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <array>
+
 #include "engine/builtin_components.h"
 #include "engine/engine.h"
 #include "game/rules/rules.h"
@@ -18,8 +20,7 @@ class MovesVesk : public engine::Component {
   engine::Object* PanelRooms = nullptr;  // the view strip
   engine::Object* PanelItems = nullptr;  // the close-up strip
   // The selection frames of the bar's ten slots.
-  engine::Object *Waku1 = nullptr, *Waku2 = nullptr, *Waku3 = nullptr, *Waku4 = nullptr, *Waku5 = nullptr;
-  engine::Object *Waku6 = nullptr, *Waku7 = nullptr, *Waku8 = nullptr, *Waku9 = nullptr, *Waku10 = nullptr;
+  std::array<engine::Object*, 10> Waku{};  // Waku1 .. Waku10
   engine::AudioSource* MIZU1 = nullptr;    // the water sound
 
   // STAGE001 .. STAGE210.
