@@ -7,7 +7,8 @@ objects a part adds. Each part is a module parts/NAME.py with a function
 `build(scene) -> {"canvas": [...], "roots": [...], "attach": {"Canvas/A/B": [...]}}`
 (every key optional): "canvas" objects go under Canvas, "roots" beside it, and
 "attach" adds children to an object that an earlier part made, by its slash path.
-A part that does not exist yet is skipped. Run: /usr/bin/python3 tools/scenes/build_scenes.py
+A part named here must exist: a missing one is an error, not a scene left short.
+Run: /usr/bin/python3 tools/scenes/build_scenes.py [--out DIR] [SCENE...]
 """
 import importlib
 import json
@@ -46,7 +47,7 @@ def build(scene, parts):
     for name in parts:
         path = os.path.join(HERE, "parts", name + ".py")
         if not os.path.exists(path):
-            continue
+            sys.exit("%s: no part %s (%s)" % (scene, name, os.path.relpath(path)))
         module = importlib.import_module("parts." + name)
         got = module.build(scene) or {}
         canvas["children"] += got.get("canvas", [])
@@ -60,13 +61,22 @@ def build(scene, parts):
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    only = set(sys.argv[1:])
+    args = sys.argv[1:]
+    out = OUT
+    if args[:1] == ["--out"]:
+        if len(args) < 2:
+            sys.exit("usage: build_scenes.py [--out DIR] [SCENE...]")
+        out, args = args[1], args[2:]
+    unknown = [a for a in args if a not in SCENES]
+    if unknown:
+        sys.exit("no scene %s (the scenes: %s)" % (", ".join(unknown), ", ".join(SCENES)))
+    os.makedirs(out, exist_ok=True)
+    only = set(args)
     for scene, parts in SCENES.items():
         if only and scene not in only:
             continue
         doc = build(scene, parts)
-        with open(os.path.join(OUT, scene + ".json"), "w") as f:
+        with open(os.path.join(out, scene + ".json"), "w") as f:
             json.dump(doc, f, indent=1, ensure_ascii=False)
             f.write("\n")
 

@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Builds the game's content from its sources: every part this machine has the tools for.
+
+    /usr/bin/python3 tools/content.py            # build every part that can be built here
+    /usr/bin/python3 tools/content.py PART...    # only these parts
+    /usr/bin/python3 tools/content.py --list     # the parts, and whether each can be built here
+    /usr/bin/python3 tools/content.py --check    # rebuild the checked parts apart; exit 1 on any difference
+
+--check rebuilds the parts that need no tool-time software (the room plan's export and
+the scenes) into a temporary folder and compares them file by file with what is
+committed, so content that is stale against its sources fails the build's tests. The
+pictures and sounds need renderers and synthesisers the build does not have.
+"""
+import argparse
+import filecmp
+import importlib.util
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PYTHON = "/usr/bin/python3"
+
+
+class Part:
+    def __init__(self, name, script, args=(), programs=(), modules=(), paths=(), check=None):
+        self.name = name
+        self.script = script          # relative to the repository
+        self.args = list(args)
+        self.programs = programs      # commands it runs
+        self.modules = modules        # Python modules it imports
+        self.paths = paths            # files it reads that only a prepared machine has
+        self.check = check            # how --check rebuilds it apart: a function (part, temp folder) -> differences
+
+    def missing(self):
+        out = [p for p in self.programs if shutil.which(p) is None]
+        out += [m for m in self.modules if importlib.util.find_spec(m) is None]
+        out += [p for p in self.paths if not os.path.exists(p)]
+        return out
+
+    def run(self, extra=()):
+        cmd = [PYTHON, os.path.join(ROOT, self.script)] + self.args + list(extra)
+        return subprocess.run(cmd, cwd=ROOT).returncode
+
+
+def same_folder(built, committed):
+    """The differences between two folders of files, by name."""
+    names = sorted(set(os.listdir(built)) | set(os.listdir(committed) if os.path.isdir(committed) else []))
+    out = []
+    for name in names:
+        a, b = os.path.join(built, name), os.path.join(committed, name)
+        if not os.path.exists(b):
+            out.append("%s: built but not committed" % os.path.relpath(b, ROOT))
+        elif not os.path.exists(a):
+            out.append("%s: committed but no longer built" % os.path.relpath(b, ROOT))
+        elif not filecmp.cmp(a, b, shallow=False):
+            out.append("%s: differs from what its sources build" % os.path.relpath(b, ROOT))
+    return out
+
+
+def check_plan(part, tmp):
+    # The plan compares its own export and table with what they would be.
+    return [] if part.run(["--check"]) == 0 else ["the room plan's export is stale"]
+
+
+def check_scenes(part, tmp):
+    out = os.path.join(tmp, "scenes")
+    if part.run(["--out", out]) != 0:
+        return ["the scene builder failed"]
+    return same_folder(out, os.path.join(ROOT, "content", "scenes"))
+
+
+PARTS = [
+    Part("plan", "tools/scenes/room_plan.py", check=check_plan),
+    Part("scenes", "tools/scenes/build_scenes.py", check=check_scenes),
+    Part("art-shell", "tools/art/shell.py", modules=["PIL"]),
+    Part("art-ads", "tools/art/ads.py", modules=["PIL"]),
+    Part("art-puzzles", "tools/art/puzzles.py", modules=["PIL"]),
+    Part("art-rooms", "tools/art/rooms.py", modules=["PIL"]),
+    Part("icon", "tools/icon/make_icon.py", modules=["PIL"]),
+    Part("audio", "tools/audio/make_audio.py", programs=["fluidsynth", "oggenc", "oggdec"], modules=["numpy", "mido"],
+         paths=["/usr/share/sounds/sf2/FluidR3_GM.sf2"]),
+    Part("countries", "tools/countries/make_countries.py", programs=["rsvg-convert"],
+         paths=["/usr/share/iso-codes/json/iso_3166-1.json", "/tmp/flags/node_modules/flag-icons/flags/4x3"]),
+]
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("parts", nargs="*", help="parts to build (default: every part this machine can build)")
+    parser.add_argument("--check", action="store_true", help="rebuild the checked parts apart and compare")
+    parser.add_argument("--list", action="store_true", help="list the parts")
+    args = parser.parse_args(argv)
+    by_name = {p.name: p for p in PARTS}
+    unknown = [n for n in args.parts if n not in by_name]
+    if unknown:
+        parser.error("no part %s (the parts: %s)" % (", ".join(unknown), ", ".join(by_name)))
+    chosen = [by_name[n] for n in args.parts] or PARTS
+
+    if args.list:
+        for p in PARTS:
+            missing = p.missing()
+            print("%-12s %-36s %s%s" % (p.name, p.script, "checked, " if p.check else "",
+                                        "needs " + ", ".join(missing) if missing else "can be built here"))
+        return 0
+
+    if args.check:
+        differences = []
+        with tempfile.TemporaryDirectory(prefix="content-check-") as tmp:
+            for p in chosen:
+                if p.check:
+                    differences += p.check(p, tmp)
+        for d in differences:
+            print("stale: " + d)
+        if differences:
+            print("content is stale against its sources: run /usr/bin/python3 tools/content.py and commit the result")
+            return 1
+        print("content matches its sources (%s)" % ", ".join(p.name for p in chosen if p.check))
+        return 0
+
+    failed = []
+    for p in chosen:
+        missing = p.missing()
+        if missing:
+            print("skipped %s: this machine lacks %s" % (p.name, ", ".join(missing)))
+            if args.parts:
+                failed.append(p.name)
+            continue
+        print("building %s" % p.name)
+        if p.run() != 0:
+            failed.append(p.name)
+    if failed:
+        print("failed: " + ", ".join(failed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
