@@ -56,13 +56,13 @@ snapshot >"$root/tmp/pkg/before"
 step "apt install ./$name"
 # What it would take without the recommended packages, for comparison (nothing is installed).
 lean=$(in_root apt-get install --no-install-recommends --assume-no "/tmp/pkg/$name" 2>/dev/null || true)
-echo "without recommends: $(echo "$lean" | grep -oE '^[0-9]+ newly installed' | cut -d' ' -f1) new packages;" \
+echo "without recommends: $(echo "$lean" | grep -oE '[0-9]+ newly installed' | cut -d' ' -f1) new packages (escape-room included);" \
   "$(echo "$lean" | grep -E '^(Need to get|After this operation)' | tr '\n' ' ')"
 in_root apt-get install -y "/tmp/pkg/$name" >"$root/tmp/pkg/install.log" 2>&1 ||
   { tail -n 20 "$root/tmp/pkg/install.log"; exit 1; }
 grep -E '^(Need to get|After this operation)' "$root/tmp/pkg/install.log" || true
 new=$(awk '/^The following NEW packages will be installed:/{f=1; next} /^[^ ]/{f=0} f' "$root/tmp/pkg/install.log" | wc -w)
-echo "new packages: $new ($(awk '/^The following NEW packages will be installed:/{f=1; next} /^[^ ]/{f=0} f' \
+echo "new packages, escape-room included: $new ($(awk '/^The following NEW packages will be installed:/{f=1; next} /^[^ ]/{f=0} f' \
   "$root/tmp/pkg/install.log" | tr -s ' \n' ' ' | sed 's/^ //'))"
 in_root dpkg -L escape-room | sort >"$root/tmp/pkg/files"
 
