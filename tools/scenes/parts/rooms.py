@@ -64,6 +64,38 @@ def prop_rect(i):
     return (-380 + 190 * i, -470, 160, 100)
 
 
+# Shell controls over the views (the Menu button, the top banner, the item bar): canvas
+# pixels, origin top-left.
+SHELL_CONTROLS = {"the Menu button": (880, 195, 1060, 305), "the top banner": (0, 0, 1080, 170),
+                  "the item bar": (0, 1680, 1080, 1920)}
+
+
+def box_of(rect):
+    x, y, w, h = rect
+    cx, cy = x + VIEW_W / 2, VIEW_H / 2 - y
+    return (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+
+def meets(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def holds(a, b):
+    return a[0] <= b[0] and a[1] <= b[1] and b[2] <= a[2] and b[3] <= a[3]
+
+
+def clashes(n, spots):
+    """Spots of view N that partly overlap one another (a spot wholly inside another is
+    meant: it lies on top) or a shell control, as lines to print."""
+    out = []
+    boxes = [(name, box_of(rect)) for name, _, rect, _ in spots]
+    for i, (a, ra) in enumerate(boxes):
+        out += ["view %d: %s overlaps %s" % (n, a, b) for b, rb in boxes[i + 1:]
+                if meets(ra, rb) and not holds(ra, rb) and not holds(rb, ra)]
+        out += ["view %d: %s lies under %s" % (n, a, c) for c, rc in SHELL_CONTROLS.items() if meets(ra, rc)]
+    return out
+
+
 def binding(op):
     """A plan operation as scene bindings: room-controller operations have no class."""
     if "." in op:
@@ -90,6 +122,8 @@ def layout():
             used.add(name)
             r = room_art.rect(n, o, grid_rect(i, len(v["buttons"])))
             spots.append((name, o.replace("_", " "), r, binding(op)))
+        # A smaller spot lies over a larger one (a box on its table), so it takes the tap.
+        spots.sort(key=lambda spot: -spot[2][2] * spot[2][3])
         back = v["back"]
         if isinstance(back, int):
             spots.append(("Back", "Back", BACK_RECT, binding(room_plan.stage(back))))
@@ -102,6 +136,9 @@ def layout():
         mine = [(k, o) for k, (view, o) in sorted(PROPS.items()) if view == n]
         props = [("Kesi%d" % k, o, room_art.rect(n, o, prop_rect(i))) for i, (k, o) in enumerate(mine)]
         out[n] = {"title": v["title"], "spots": [("V%03d_%s" % (n, s[0]),) + s[1:] for s in spots], "props": props}
+        if n not in room_art.unmeasured:
+            for line in clashes(n, spots):
+                print("rooms: " + line, file=sys.stderr)
     return out
 
 
