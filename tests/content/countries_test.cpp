@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ads/consent_list.h"
+
 namespace {
 
 struct Country {
@@ -58,6 +60,7 @@ const std::map<std::string, std::string> kConsentNames = {
     {"LI", " Liechtenstein"}, {"SI", " Slovenia"},
     {"RO", " Romania"},       {"DO", " Dominican Republic"},
     {"LU", " Luxembourg"},    {"DK", " Denmark"},
+    {"CZ", " Czech Republic"},
 };
 
 class CountriesTest : public ::testing::Test {
@@ -100,17 +103,20 @@ TEST_F(CountriesTest, FixedNamesAreExactAndOnTheirCodes) {
         byCode[c.code] = c.name;
         ++nameCount[c.name];
     }
-    ASSERT_EQ(kConsentNames.size(), 31u);
+    // The game asks exactly these countries, each spelt as the picker spells it.
+    std::set<std::string> asked(game::kConsentCountries.begin(), game::kConsentCountries.end());
+    std::set<std::string> expected;
     for (const auto& [code, name] : kConsentNames) {
+        expected.insert(name);
         EXPECT_EQ(nameCount[name], 1) << "'" << name << "'";
         EXPECT_EQ(byCode[code], name) << code;
     }
-    // Names the picker and its consent check rely on outside that list.
-    const std::array<std::pair<const char*, const char*>, 3> others = {{
-        {"JP", " Japan"}, {"KR", " Korea"}, {"CZ", " Czech Republic"}}};
+    EXPECT_EQ(asked, expected);
+    // Names the picker relies on outside that list: not asked.
+    const std::array<std::pair<const char*, const char*>, 2> others = {{{"JP", " Japan"}, {"KR", " Korea"}}};
     for (const auto& [code, name] : others) {
         EXPECT_EQ(byCode[code], name) << code;
-        EXPECT_EQ(kConsentNames.count(code), 0u) << code;
+        EXPECT_FALSE(game::asks_consent(name)) << code;
     }
 }
 

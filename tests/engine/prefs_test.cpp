@@ -181,6 +181,37 @@ TEST(Prefs, AWriteFailingAtAnyCallLeavesOldOrNewContents) {
   }
 }
 
+// A store that cannot write says so once, not on every frame's retry; once it has
+// written again, a new failure is worth a new line.
+TEST(Prefs, AStoreThatKeepsFailingSaysWillRetryOnce) {
+  class BrokenDisk : public engine::FileOps {
+   public:
+    bool broken = true;
+    int open(const char* path, int flags, int mode) override {
+      if (!broken) return engine::FileOps::open(path, flags, mode);
+      errno = EACCES;
+      return -1;
+    }
+  };
+  TempDir dir;
+  BrokenDisk ops;
+  Logged log;
+  engine::Prefs p(dir.path() / "prefs.json", log.fn(), ops);
+  for (int i = 0; i < 10; ++i) {
+    p.set_int("k", i);
+    EXPECT_FALSE(p.flush());
+  }
+  ASSERT_EQ(log.lines.size(), 1u) << "one line for a run of failed writes";
+  EXPECT_NE(log.lines[0].find("will retry"), std::string::npos) << log.lines[0];
+  ops.broken = false;
+  EXPECT_TRUE(p.flush());
+  EXPECT_EQ(engine::Prefs(dir.path() / "prefs.json", nullptr).get_int("k"), 9);
+  ops.broken = true;
+  p.set_int("k", 10);
+  EXPECT_FALSE(p.flush());
+  EXPECT_EQ(log.lines.size(), 2u) << "a failure after a good write is logged again";
+}
+
 TEST(Prefs, EngineWritesAtTheEndOfAFrameThatChangedIt) {
   testing_support::FixtureContent content;
   content.scene("empty", R"({"objects": []})");

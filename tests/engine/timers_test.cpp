@@ -25,7 +25,12 @@ class Sequencer : public engine::Component {
     note("end-of-frame");
   }
   void Go() { start_sequence(Run()); }
-  void Tick() { note("tick"); }
+  void Tick() {
+    note("tick");
+    ticks_anywhere.push_back(engine().frame_count());
+  }
+  // Every tick of every sequencer, kept past the component's end.
+  inline static std::vector<long> ticks_anywhere;
   static void describe(engine::TypeBuilder<Sequencer>& t) { t.op("Go", &Sequencer::Go).op("Tick", &Sequencer::Tick); }
 };
 ENGINE_COMPONENT(Sequencer);
@@ -80,11 +85,15 @@ TEST_F(Timers, DelayedCallsAndSequencesDieWithTheirComponent) {
 }
 
 TEST_F(Timers, DelayedCallsDieWithTheirObject) {
-  std::vector<std::string> seen;
+  Sequencer::ticks_anywhere.clear();
+  seq->invoke("Tick", 0.1f);
+  game->frames(30);
+  EXPECT_EQ(Sequencer::ticks_anywhere.size(), 1u) << "a delayed call on a live object runs";
   seq->invoke("Tick", 0.1f);
   game->engine().destroy(game->find("S"));
-  game->frames(30);  // would run at frame 6; the component is freed and nothing runs
+  game->frames(30);  // would run 6 frames on; the component is freed and nothing runs
   EXPECT_EQ(game->find("S"), nullptr);
+  EXPECT_EQ(Sequencer::ticks_anywhere.size(), 1u) << "a delayed call ran after its object was destroyed";
   EXPECT_TRUE(game->log().empty());
 }
 

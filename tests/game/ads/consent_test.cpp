@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include <set>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "game/ads/consent_list.h"
@@ -125,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Names, SelectButton,
                                            SelectCase{"", false, false}));
 
 TEST(ConsentList, HoldsEachNameOnceWithOneLeadingSpace) {
-  EXPECT_EQ(game::kConsentCountries.size(), 32u);
+  // The 32 countries whose players are asked, as the picker spells them.
+  const std::set<std::string_view> expected = {
+      " Iceland", " Ireland", " United Kingdom of Great Britain", " Italy", " Estonia", " Austria", " Netherlands",
+      " Cyprus", " Greece", " Croatia", " Sweden", " Spain", " Slovakia", " Slovenia", " Dominican Republic",
+      " Denmark", " Germany", " Norway", " Hungary", " Finland", " France", " Bulgaria", " Belgium", " Poland",
+      " Portugal", " Malta", " Latvia", " Lithuania", " Liechtenstein", " Romania", " Luxembourg", " Czech Republic"};
+  EXPECT_EQ(std::set<std::string_view>(game::kConsentCountries.begin(), game::kConsentCountries.end()), expected);
   for (auto name : game::kConsentCountries) {
     EXPECT_EQ(name.substr(0, 1), " ");
     EXPECT_NE(name.substr(0, 2), "  ");

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/registry.h"
+#include "game/items/actions_table.h"
+#include "game/items/pages.h"
+#include "game/rooms/navigation_table.h"
 #include "tests/game/rooms/room_fixture.h"
 
 namespace {
@@ -46,7 +49,9 @@ TEST(Families, EachComponentHasExactlyItsOperations) {
         "GameEnding1", "GameEnding2", "GameEnding3"})
     moves.insert(op);
   EXPECT_EQ(ops_of("MovesVesk"), moves);
-  EXPECT_EQ(moves.size(), 210u + 41u + 24u + 35u + 6u);
+  // The rule tables behind the movement and item operations hold one row each.
+  EXPECT_EQ(std::size(game::navigation::kMovementRules), 24u);
+  EXPECT_EQ(std::size(game::items::kItemRules), 35u);
 
   auto pages = page_names();
   std::set<std::string> viewer(pages.begin(), pages.end());
@@ -66,7 +71,8 @@ using Pages = room_test::RoomFixture;
 
 TEST_F(Pages, BothComponentsPutPageKAt2500K) {
   auto names = page_names();
-  ASSERT_EQ(names.size(), 41u);
+  ASSERT_EQ(std::vector<std::string>(game::items::kPages.begin(), game::items::kPages.end()), names)
+      << "the game's pages, in strip order";
   for (const char* type : {"MovesVesk", "MoveAboutItemsVesk"}) {
     for (size_t k = 0; k < names.size(); ++k) {
       ASSERT_TRUE(game_.call(std::string(type) + "." + names[k]));

@@ -93,12 +93,31 @@ TEST(Loading, HiddenOnceMoreThanDelTimeHasPassedAndOnEveryLaterFrame) {
   }
 }
 
-TEST(Loading, WithoutTheLoadingObjectNothingHappens) {
+TEST(Loading, WithoutItsLoadingObjectItHidesNothingElse) {
   FixtureContent content;
-  content.scene("loading", scene(R"({"name": "Loader", "components": [{"type": "nowload"}]})"));
+  content.scene("loading", scene(R"({"name": "Loader", "components": [{"type": "nowload"}]},
+    {"name": "Other", "size": [10, 10], "image": {}})"));
   TestGame g(content.path());
   g.load("loading");
   g.frames(5);
+  EXPECT_TRUE(g.find("Other")->active_self());
+  EXPECT_TRUE(g.find("Loader")->active_self());
+  EXPECT_EQ(g.log(), std::vector<std::string>{});
+}
+
+// The loading object destroyed before its time: the component keeps running and leaves
+// what is gone alone (under the sanitizers a touch of the freed object fails here).
+TEST(Loading, ALoadingObjectDestroyedBeforeItsTimeIsLeftAlone) {
+  FixtureContent content;
+  content.scene("loading", scene(R"({"name": "NowLoading", "size": [10, 10], "image": {}},
+    {"name": "Loader", "components": [{"type": "nowload", "fields": {"Del_time": 0.5}}]})"));
+  TestGame g(content.path());
+  g.load("loading");
+  g.frames(2);
+  g.engine().destroy(g.find("NowLoading"));
+  g.frames(60);
+  EXPECT_EQ(g.find("NowLoading"), nullptr);
+  EXPECT_NE(g.find("Loader"), nullptr);
   EXPECT_EQ(g.log(), std::vector<std::string>{});
 }
 
