@@ -188,6 +188,7 @@ std::string SdlPlatform::renderer_name() const {
 bool SdlPlatform::audio_device() const { return audio_ && audio_->has_device(); }
 
 double SdlPlatform::now() {
+  if (options_.clock) return options_.clock();
   return static_cast<double>(SDL_GetPerformanceCounter() - start_counter_) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 

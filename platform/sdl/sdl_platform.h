@@ -1,6 +1,7 @@
 // The game in a window: SDL2 video, input, audio and the machine's services.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,6 +43,7 @@ struct SdlOptions {
   bool process_ends_with_it = false;    // the program ends when the platform goes: quit fast
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
+  std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)
 };
 
 class SdlPlatform : public Platform, public Automation {

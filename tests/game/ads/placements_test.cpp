@@ -35,8 +35,10 @@ class Placements : public ::testing::Test {
     game.platform().ads().options().load_frames = 10;
   }
   static std::filesystem::path content_path() {
-    static FixtureContent* content = [] {
-      auto* c = new FixtureContent;
+    // One folder for the whole program, removed when it ends.
+    static FixtureContent content;
+    static const bool filled = [] {
+      FixtureContent* c = &content;
       c->settings(kSettings);
       c->scene("setup", state_tests::scene_with_managers());
       c->scene("header", placement_scene(R"({"name": "AdHeader", "components": [{"type": "AdHeader"}]})"));
@@ -46,9 +48,10 @@ class Placements : public ::testing::Test {
       c->scene("movie", placement_scene(R"({"name": "AdMovie", "components": [{"type": "AdMovie"}]}, )"
                                         R"({"name": "AdBG", "components": [{"type": "AdBG", "fields": {"Load1": "Canvas/Load1"}}]})"));
       c->scene("vesktitle", state_tests::scene_with_managers(R"({"name": "Title"})"));
-      return c;
+      return true;
     }();
-    return content->path();
+    (void)filled;
+    return content.path();
   }
   // The placements read the consent answer at their creation: set it first.
   void open(const std::string& scene, bool non_personalised) {

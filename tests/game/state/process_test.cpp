@@ -2,8 +2,9 @@
 // outright right after the frame in which the player saved.
 #include <csignal>
 #include <fstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -54,14 +55,23 @@ class Processes : public ::testing::Test {
 };
 
 TEST_F(Processes, ASaveSurvivesTheProcessBeingKilledRightAfterIt) {
-  pid_t first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 3600\n", "first");
   auto file = data.path() / "prefs.json";
+  // The store commits by renaming its new file into place: that rename is the signal
+  // to kill the process, which then waits on its script's long wait.
+  int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_MOVED_TO), 0);
+  pid_t first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 3600\n", "first");
   bool saved = false;
-  for (int i = 0; i < 2000 && !saved; ++i) {
+  pollfd ready{watch, POLLIN, 0};
+  // The minute is only a guard against a game that never saves.
+  while (!saved && poll(&ready, 1, 60000) > 0) {
+    char events[4096];
+    if (read(watch, events, sizeof events) <= 0) break;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) saved = engine::Prefs(file, nullptr).get_int("veskflag147") == 1;
-    if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  close(watch);
   kill(first, SIGKILL);
   int status = finish(first);
   ASSERT_TRUE(saved) << log_of("first");

@@ -59,11 +59,18 @@ class ShareSheetTest : public SdlTest {
   void SetUp() override {
     platform::sdl::SdlOptions o;
     o.pictures_dir = pictures_.path() / "Pictures";
+    o.clock = [this] { return seconds_; };
     platform_ = open(540, 960, o);
     ASSERT_TRUE(platform_);
   }
   std::filesystem::path folder() const { return pictures_.path() / "Pictures"; }
+  // One frame of the engine, 1/60 s later on the platform's clock.
+  void frame(engine::Engine& engine) {
+    seconds_ += 1.0 / 60;
+    engine.frame();
+  }
 
+  double seconds_ = 0;
   testing_support::TempDir pictures_;
   std::unique_ptr<platform::sdl::SdlPlatform> platform_;
 };
@@ -157,12 +164,10 @@ TEST_F(ShareSheetTest, TheGamesShareSavesTheFrameItDrew) {
   ASSERT_NE(share, nullptr);
   std::string error;
   ASSERT_TRUE(engine.call(*share, "GoShare", std::nullopt, &error)) << error;
-  // The capture comes a second after the call, on the window's own clock.
-  Uint64 deadline = SDL_GetTicks64() + 5000;
-  while (platform_->recorder().all("shares").empty() && SDL_GetTicks64() < deadline) {
-    engine.frame();
-    SDL_Delay(5);
-  }
+  // The capture comes a second after the call, on the platform's clock.
+  for (int k = 0; k < 55; ++k) frame(engine);
+  EXPECT_TRUE(platform_->recorder().all("shares").empty()) << "shared before its second had passed";
+  for (int k = 0; k < 10 && platform_->recorder().all("shares").empty(); ++k) frame(engine);
   const auto& shares = platform_->recorder().all("shares");
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(shares[0]["text"], kStorePage);
