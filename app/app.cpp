@@ -141,6 +141,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     err << "escape-room: " << platform::printable(platform_error) << "\n";
     return 2;
   }
+  if (!running.no_window.empty()) err << "escape-room: " << running.no_window << "; running headless\n";
   engine::Engine engine(*running.platform, content, std::move(settings));
   // Built once: a scene that does not build changes nothing and ends the program here.
   if (auto why = engine.load_scene_now(options.start_scene); !why.empty()) {

@@ -55,7 +55,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
       out.windowed = true;
       return out;
     }
-    std::cerr << "escape-room: " << why << "; running headless\n";
+    out.no_window = why;
   }
   auto headless = std::make_unique<platform::HeadlessPlatform>(base);
   out.platform = headless.get();

@@ -17,6 +17,7 @@ struct RunningPlatform {
   platform::Platform* platform = nullptr;
   platform::Automation* automation = nullptr;
   bool windowed = false;  // a window: the game runs until the player closes it
+  std::string no_window;  // why a window was asked for and none opened (the run is headless)
 };
 
 // `base` holds what the command line says of the screen, folders and queries; a window
