@@ -274,7 +274,10 @@ void SdlPlatform::end_frame() {
   if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
   if (options_.pace_frames && !has_vsync_ && !quit_) {  // no wait on the way out
     double wait = last_frame_end_ + kPacedFrame - now();
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    if (wait > 0.001) {
+      if (options_.sleep) options_.sleep(wait);
+      else SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
   }
   last_frame_end_ = now();
 }

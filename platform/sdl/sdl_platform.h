@@ -44,6 +44,7 @@ struct SdlOptions {
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
   std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)
+  std::function<void(double)> sleep;    // waits that many seconds; empty: SDL_Delay (tests set one)
 };
 
 class SdlPlatform : public Platform, public Automation {

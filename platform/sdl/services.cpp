@@ -88,7 +88,7 @@ std::string preferred_language(const std::string& fallback) {
     if (locales[0].language) out = game_language(locales[0].language, locales[0].country ? locales[0].country : "");
     SDL_free(locales);
   }
-  return out.empty() || out == "c" ? fallback : out;
+  return out.empty() || out == "c" || out == "posix" ? fallback : out;  // the C locale names no language
 }
 
 std::filesystem::path pictures_dir() {
