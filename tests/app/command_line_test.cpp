@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.h"
 #include "app/console/command_line.h"
 #include "tests/support/test_game.h"
 
@@ -42,9 +41,8 @@ TEST(CommandLine, TheSizeIsTheScreensSize) {
   auto shot = dir.path() / "shot.png";
   std::vector<std::string> args{"--headless", "--content", kFixtures, "--start-scene", "fixture", "--data-dir",
                                 dir.path().string(), "--size", "720x1280", "--safe-area", "0,40,720,1200", "--script", "-"};
-  std::istringstream in("frames 1\nscreenshot " + shot.string() + "\n");
-  std::ostringstream out, err;
-  ASSERT_EQ(app::run(args, in, out, err), 0) << err.str();
+  auto r = testing_support::run_app(args, "frames 1\nscreenshot " + shot.string() + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
   std::ifstream png(shot, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(png)), {});
   ASSERT_GT(bytes.size(), 24u);
@@ -66,10 +64,9 @@ TEST(CommandLine, WithoutHeadlessTheScriptRunsInAWindow) {
   auto shot = dir.path() / "shot.png";
   std::vector<std::string> args{"--content", kFixtures, "--start-scene", "fixture", "--data-dir", dir.path().string(),
                                 "--size", "360x640", "--script", "-"};
-  std::istringstream in("frames 2\nexpect scene fixture\nscreenshot " + shot.string() + "\n");
-  std::ostringstream out, err;
-  ASSERT_EQ(app::run(args, in, out, err), 0) << err.str();
-  EXPECT_EQ(err.str().find("running headless"), std::string::npos) << err.str();
+  auto r = testing_support::run_app(args, "frames 2\nexpect scene fixture\nscreenshot " + shot.string() + "\n");
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err.find("running headless"), std::string::npos) << r.err;
   std::ifstream png(shot, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(png)), {});
   ASSERT_GT(bytes.size(), 24u);
@@ -84,11 +81,10 @@ TEST(CommandLine, WithoutHeadlessTheScriptRunsInAWindow) {
 
   // Where no window can be opened the same run goes on headless, and says so.
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  std::istringstream again("frames 2\nexpect scene fixture\n");
-  std::ostringstream out2, err2;
-  EXPECT_EQ(app::run(args, again, out2, err2), 0) << err2.str();
+  auto again = testing_support::run_app(args, "frames 2\nexpect scene fixture\n");
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  EXPECT_NE(err2.str().find("running headless"), std::string::npos) << err2.str();
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.err.find("running headless"), std::string::npos) << again.err;
 }
 
 // The environment's locale as the game's language name, the first of LC_ALL,
@@ -144,10 +140,9 @@ TEST(CommandLine, ADamagedSettingsFileIsRefusedAndNothingIsWritten) {
     TempDir data;
     std::vector<std::string> args{"--headless", "--content", content.path().string(), "--start-scene", "start",
                                   "--data-dir", (data.path() / "d").string(), "--script", "-"};
-    std::istringstream in("set flag 1 1\n");
-    std::ostringstream out, err;
-    EXPECT_EQ(app::run(args, in, out, err), 2);
-    EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+    auto r = testing_support::run_app(args, "set flag 1 1\n");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(data.path() / "d" / "prefs.json")) << "stored before the settings were checked";
   }
 }

@@ -25,10 +25,8 @@ RunResult run_script(const std::string& script, std::vector<std::string> extra =
   std::vector<std::string> args{"--headless", "--content", kFixtures, "--start-scene", "fixture",
                                 "--data-dir", data ? *data : dir.path().string(), "--script", "-"};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  int rc = app::run(args, in, out, err);
-  return {rc, out.str(), err.str()};
+  auto r = testing_support::run_app(args, script);
+  return {r.exit_code, r.out, r.err};
 }
 
 struct Case {
@@ -273,12 +271,11 @@ std::pair<int, std::string> shell(const std::string& cmd) {
 
 TEST(Console, TheBinaryPlaysAScriptFromStdin) {
   TempDir data;
-  std::string cmd = std::string("printf 'set flag 9 1\\ntap ResetButton\\nexpect flag 9 0\\nexpect flag 9 1\\n' | ") +
-                    ESCAPE_ROOM_BIN + " --headless --content " + kFixtures + " --start-scene fixture --data-dir " +
-                    data.path().string() + " --script - 2>&1";
-  auto [rc, output] = shell(cmd);
-  EXPECT_EQ(rc, 1);
-  EXPECT_NE(output.find("error: line 4: expected flag 9 1, found 0"), std::string::npos) << output;
+  auto r = testing_support::run_binary({"--headless", "--content", kFixtures, "--start-scene", "fixture", "--data-dir",
+                                        data.path().string(), "--script", "-"},
+                                       "set flag 9 1\ntap ResetButton\nexpect flag 9 0\nexpect flag 9 1\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("error: line 4: expected flag 9 1, found 0"), std::string::npos) << r.err;
 }
 
 // Installed as a package lays it out (PREFIX/bin/escape-room beside PREFIX/share/escape-room/content),

@@ -2,6 +2,12 @@
 #include "tests/support/test_game.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/app.h"
 
 #include <fstream>
 #include <random>
@@ -88,6 +94,49 @@ bool TestGame::tap(const std::string& name_or_path) {
   platform_.inject({platform::EventKind::Tap, point.first, point.second});
   engine_->frame();
   return true;
+}
+
+ProgramRun run_app(const std::vector<std::string>& args, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  ProgramRun r;
+  r.exit_code = app::run(args, in, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+ProgramRun run_binary(const std::vector<std::string>& args, const std::string& input) {
+  TempDir io;
+  auto in_file = io.path() / "in", out_file = io.path() / "out", err_file = io.path() / "err";
+  std::ofstream(in_file, std::ios::binary) << input;
+  pid_t pid = fork();
+  if (pid == 0) {
+    auto to = [](const std::filesystem::path& f, int fd, int flags) {
+      int file = ::open(f.c_str(), flags, 0644);
+      if (file < 0 || dup2(file, fd) < 0) _exit(126);
+      ::close(file);
+    };
+    to(in_file, 0, O_RDONLY);
+    to(out_file, 1, O_WRONLY | O_CREAT | O_TRUNC);
+    to(err_file, 2, O_WRONLY | O_CREAT | O_TRUNC);
+    std::vector<char*> argv{const_cast<char*>(ESCAPE_ROOM_BIN)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ESCAPE_ROOM_BIN, argv.data());
+    _exit(127);
+  }
+  ProgramRun r;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  r.out = slurp(out_file);
+  r.err = slurp(err_file);
+  return r;
 }
 
 std::string effect_clip(int n) {

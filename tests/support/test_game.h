@@ -41,6 +41,18 @@ class FixtureContent {
   TempDir dir_;
 };
 
+// What a run of the program gave: its exit code and both of its streams.
+struct ProgramRun {
+  int exit_code = -1;
+  std::string out, err;
+};
+// The program run in this process on `args` (the command line without the program's
+// name), `input` as its standard input.
+ProgramRun run_app(const std::vector<std::string>& args, const std::string& input = "");
+// The program's binary run in a process of its own, the same way: for what only a
+// real process shows (its exit status as a shell sees it, what reaches its streams).
+ProgramRun run_binary(const std::vector<std::string>& args, const std::string& input = "");
+
 // The game's 28 sound effects: effect n plays "audio/seNN.ogg".
 inline constexpr int kSoundEffects = 28;
 std::string effect_clip(int n);

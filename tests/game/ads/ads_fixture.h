@@ -37,30 +37,15 @@ inline void call_now(testing_support::TestGame& game, const std::string& type, c
   ASSERT_TRUE(game.engine().call(*c, op, std::nullopt, &why)) << why;
 }
 
-struct ProgramRun {
-  int exit_code = -1;
-  std::string out, err;
-};
+using testing_support::ProgramRun;
 
-// The program on a console script, in the given data folder, with extra options.
-inline ProgramRun run_program(const std::filesystem::path& data, const std::string& script, const std::string& options = "") {
-  auto script_file = data / "script.txt";
-  auto out_file = data / "out.txt";
-  auto err_file = data / "err.txt";
-  std::ofstream(script_file) << script;
-  std::string cmd = std::string(ESCAPE_ROOM_BIN) + " --headless --content " + CONTENT_DIR + " --data-dir " +
-                    data.string() + " " + options + " --script " + script_file.string() + " >" + out_file.string() +
-                    " 2>" + err_file.string();
-  int status = std::system(cmd.c_str());
-  ProgramRun r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  auto slurp = [](const std::filesystem::path& p) {
-    std::ifstream in(p);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-  };
-  r.out = slurp(out_file);
-  r.err = slurp(err_file);
-  return r;
+// The program's binary on a console script, in the given data folder, with extra options.
+inline ProgramRun run_program(const std::filesystem::path& data, const std::string& script,
+                              const std::vector<std::string>& options = {}) {
+  std::vector<std::string> args{"--headless", "--content", CONTENT_DIR, "--data-dir", data.string()};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"--script", "-"});
+  return testing_support::run_binary(args, script);
 }
 
 }  // namespace ads_tests

@@ -287,7 +287,7 @@ TEST(ConsentRuns, QuittingFromTheConfirmationStoresNothing) {
   ProgramRun first = run_program(data.path(),
                           "choose CountryList \" Iceland\"\ntap SelectButton\nexpect consent 0 1\n"
                           "tap NoButton\ntap AppYes\n",
-                          "--start-scene gdpr");
+                          {"--start-scene", "gdpr"});
   ASSERT_EQ(first.exit_code, 0) << first.err;
   std::ifstream prefs(data.path() / "prefs.json");
   std::string stored((std::istreambuf_iterator<char>(prefs)), {});

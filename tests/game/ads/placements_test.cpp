@@ -398,15 +398,10 @@ TEST(AdSettings, ABadIdentifierStopsTheProgramAtStart) {
   content.settings(s.dump());
   content.scene("splash", state_tests::scene_with_managers());
   testing_support::TempDir data;
-  std::ofstream(data.path() / "script.txt") << "state\n";
-  std::string cmd = std::string(ESCAPE_ROOM_BIN) + " --headless --content " + content.path().string() + " --data-dir " +
-                    data.path().string() + " --script " + (data.path() / "script.txt").string() + " 2>" +
-                    (data.path() / "err.txt").string() + " >/dev/null";
-  int status = std::system(cmd.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::ifstream err(data.path() / "err.txt");
-  std::string text((std::istreambuf_iterator<char>(err)), {});
-  EXPECT_NE(text.find("bottom_banner"), std::string::npos) << text;
+  auto r = testing_support::run_binary(
+      {"--headless", "--content", content.path().string(), "--data-dir", data.path().string(), "--script", "-"}, "state\n");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("bottom_banner"), std::string::npos) << r.err;
 }
 
 }  // namespace

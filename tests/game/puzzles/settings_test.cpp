@@ -107,13 +107,9 @@ TEST(PuzzleSettings, ABadAnswerStopsTheProgramNamingTheLock) {
   locks["Veskbox5Answer"] = {1, 2, 3};
   content.settings(nlohmann::json{{"locks", locks}}.dump());
   testing_support::TempDir data;
-  std::istringstream in;
-  std::ostringstream out, err;
-  int rc = app::run({"--headless", "--content", content.path().string(), "--data-dir", data.path().string()}, in, out,
-                    err);
-  EXPECT_EQ(rc, 2);
-  EXPECT_NE(err.str().find("settings.json: locks: Veskbox5Answer: expected 4 whole numbers"), std::string::npos)
-      << err.str();
+  auto r = testing_support::run_app({"--headless", "--content", content.path().string(), "--data-dir", data.path().string()});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("settings.json: locks: Veskbox5Answer: expected 4 whole numbers"), std::string::npos) << r.err;
   // Nothing was stored.
   EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.json"));
 }

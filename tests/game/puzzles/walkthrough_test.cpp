@@ -17,12 +17,9 @@ TEST_P(Walkthrough, ReachesItsEndingFromANewGame) {
   std::string script = std::string(CONTENT_DIR) + "/walkthroughs/ending" + std::to_string(GetParam()) + ".txt";
   ASSERT_TRUE(std::filesystem::exists(script)) << script;
   testing_support::TempDir data;
-  std::istringstream in;
-  std::ostringstream out, err;
-  int rc = app::run({"--headless", "--start-scene", "vesktitle", "--data-dir", data.path().string(), "--script", script},
-                    in, out, err);
-  EXPECT_EQ(rc, 0) << err.str();
-  EXPECT_EQ(err.str(), "");
+  auto r = testing_support::run_app({"--headless", "--start-scene", "vesktitle", "--data-dir", data.path().string(), "--script", script});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   // The script ends on "expect scene veskending<N>"; make sure it still does.
   std::ifstream file(script);
   std::string line, last;

@@ -178,12 +178,10 @@ TEST(RoomScene, ConsoleWalkScriptPasses) {
   std::stringstream script;
   script << file.rdbuf();
   testing_support::TempDir data;
-  std::istringstream in(script.str());
-  std::ostringstream out, err;
-  int rc = app::run({"--headless", "--content", CONTENT_DIR, "--start-scene", "veskroom1", "--data-dir",
-                     data.path().string(), "--script", "-"},
-                    in, out, err);
-  EXPECT_EQ(rc, 0) << err.str() << "\n" << out.str();
+  auto r = testing_support::run_app({"--headless", "--content", CONTENT_DIR, "--start-scene", "veskroom1", "--data-dir",
+                                     data.path().string(), "--script", "-"},
+                                    script.str());
+  EXPECT_EQ(r.exit_code, 0) << r.err << "\n" << r.out;
 }
 
 }  // namespace

@@ -13,17 +13,9 @@
 namespace shell_tests {
 namespace {
 
-struct RunResult {
-  int rc;
-  std::string out, err;
-};
+using RunResult = testing_support::ProgramRun;
 
-RunResult run(const std::vector<std::string>& args, const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out, err;
-  int rc = app::run(args, in, out, err);
-  return {rc, out.str(), err.str()};
-}
+RunResult run(const std::vector<std::string>& args, const std::string& script) { return testing_support::run_app(args, script); }
 
 TEST(Boot, FromTheSplashThroughConsentToASavedGameAndBackInASecondRun) {
   TempDir data;
@@ -61,7 +53,7 @@ tap MenuClose
 expect hidden seikou
 quit
 )");
-  ASSERT_EQ(first.rc, 0) << first.err;
+  ASSERT_EQ(first.exit_code, 0) << first.err;
 
   // Flag 149 was set after the save: the continued game has music on, and both greeting windows stay closed.
   RunResult second = run(args, R"(
@@ -77,7 +69,7 @@ expect music on
 expect pos storywindow -7500 0
 expect pos Howto -3000 0
 )");
-  EXPECT_EQ(second.rc, 0) << second.err;
+  EXPECT_EQ(second.exit_code, 0) << second.err;
 }
 
 TEST(Boot, MusicSwitchedOffAndSavedStaysOffInTheContinuedGameNotInANewOne) {
@@ -85,11 +77,11 @@ TEST(Boot, MusicSwitchedOffAndSavedStaysOffInTheContinuedGameNotInANewOne) {
   std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.path().string(), "--content",
                                    CONTENT_DIR, "--start-scene", "vesktitle"};
   RunResult save = run(args, "tap NewGame\nwait 4.1\nexpect music on\ncall BgmManagerVesk.BgmStop\ncall MovesWindowVesk.Save\n");
-  ASSERT_EQ(save.rc, 0) << save.err;
+  ASSERT_EQ(save.exit_code, 0) << save.err;
   RunResult resume = run(args, "tap Continue\nwait 4.1\nexpect scene veskroom1\nexpect music off\nexpect flag 149 1\n");
-  EXPECT_EQ(resume.rc, 0) << resume.err;
+  EXPECT_EQ(resume.exit_code, 0) << resume.err;
   RunResult fresh = run(args, "tap NewGame\nwait 4.1\nexpect scene veskroom1\nexpect music on\nexpect pos storywindow 0 0\n");
-  EXPECT_EQ(fresh.rc, 0) << fresh.err;
+  EXPECT_EQ(fresh.exit_code, 0) << fresh.err;
 }
 
 TEST(Boot, ABadLinkSettingStopsTheStartNamingTheKey) {
@@ -100,7 +92,7 @@ TEST(Boot, ABadLinkSettingStopsTheStartNamingTheKey) {
   std::ofstream(content.path() / "settings.json") << settings.dump(2);
   TempDir data;
   RunResult r = run({"--headless", "--data-dir", data.path().string(), "--content", content.path().string()}, "");
-  EXPECT_EQ(r.rc, 2);
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("links: facebook"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(data.path() / "prefs.json"));
 }
