@@ -16,6 +16,7 @@ std::vector<std::string> scene_names() {
 
 class SceneFiles : public ::testing::TestWithParam<std::string> {};
 
+// Every scene of the game, the one place that checks that they build.
 TEST_P(SceneFiles, Validate) {
   testing_support::TestGame game;
   EXPECT_EQ(game.engine().validate_scene(GetParam()), "");

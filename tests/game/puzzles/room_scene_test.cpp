@@ -40,12 +40,6 @@ long lock_view(TestGame& game, const std::string& lock) {
   return std::stol(panel->parent()->name().substr(4));
 }
 
-TEST(RoomScene, TheGamesScenesLoad) {
-  TestGame game;
-  for (const char* scene : {"veskroom1", "veskending1", "veskending2", "veskending3"})
-    EXPECT_EQ(game.engine().validate_scene(scene), "") << scene;
-}
-
 TEST(RoomScene, EveryLockOpensByTapsWithTheAnswerFromTheSettings) {
   TestGame game;
   enter_room(game);

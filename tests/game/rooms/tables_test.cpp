@@ -5,7 +5,7 @@
 
 #include "engine/registry.h"
 #include "game/items/actions_table.h"
-#include "game/items/pages.h"
+#include "game/state/strips.h"
 #include "game/rooms/navigation_table.h"
 #include "tests/game/rooms/room_fixture.h"
 
@@ -71,7 +71,7 @@ using Pages = room_test::RoomFixture;
 
 TEST_F(Pages, BothComponentsPutPageKAt2500K) {
   auto names = page_names();
-  ASSERT_EQ(std::vector<std::string>(game::items::kPages.begin(), game::items::kPages.end()), names)
+  ASSERT_EQ(std::vector<std::string>(game::strips::kPageNames.begin(), game::strips::kPageNames.end()), names)
       << "the game's pages, in strip order";
   for (const char* type : {"MovesVesk", "MoveAboutItemsVesk"}) {
     for (size_t k = 0; k < names.size(); ++k) {

@@ -120,12 +120,6 @@ TEST(Content, EveryLocalizedLabelHasItsJapaneseKoreanAndChineseText) {
   EXPECT_GT(localized, 40);
 }
 
-TEST(Content, TheShellScenesLoad) {
-  TestGame g;
-  for (const char* name : {"splash", "vesktitle", "veskroom1", "veskending1", "veskending2", "veskending3"})
-    EXPECT_EQ(g.engine().validate_scene(name), "") << name;
-}
-
 TEST(Content, TheSharedPictureOfTheRoomIsTheRoomWithoutTheMenu) {
   platform::HeadlessOptions options;
   options.picture_dir = std::filesystem::path(CONTENT_DIR) / "art";
