@@ -72,6 +72,8 @@ void Engine::frame() {
   last_now_ = now;
   time_ = now;
   back_key_down_ = false;
+  pointer_.dx = pointer_.dy = 0;
+  pointer_.released = false;
   in_frame_ = true;
 
   // 1. Inputs: the console's first, then the platform's.
@@ -115,7 +117,23 @@ void Engine::frame() {
 
 void Engine::handle_event(const platform::Event& event) {
   switch (event.kind) {
-    case platform::EventKind::Tap: tap(event.x, event.y); break;
+    case platform::EventKind::Tap:
+      pointer_ = Pointer{event.held, false, false, event.x, event.y, 0, 0};
+      tap(event.x, event.y);
+      break;
+    case platform::EventKind::PointerMove:
+      if (!pointer_.held) break;
+      pointer_.dragged = true;
+      pointer_.x = event.x;
+      pointer_.y = event.y;
+      pointer_.dx += event.dx;
+      pointer_.dy += event.dy;
+      break;
+    case platform::EventKind::PointerUp:
+      if (!pointer_.held) break;
+      pointer_.held = false;
+      pointer_.released = true;
+      break;
     case platform::EventKind::BackKey: back_key_down_ = true; break;
     case platform::EventKind::EscapeKey: escape(); break;
     case platform::EventKind::Pause: set_pause(true); break;

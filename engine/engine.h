@@ -114,6 +114,13 @@ class Engine {
   // Runs `input` at the start of the next frame, before platform events.
   void post(std::function<void()> input) { posted_.push_back(std::move(input)); }
   bool back_key_down() const { return back_key_down_; }
+  // The pointer of the last tap, for lists that scroll by dragging: whether it is still
+  // down, whether it has moved since it went down, and this frame's move and release.
+  struct Pointer {
+    bool held = false, dragged = false, released = false;
+    float x = 0, y = 0, dx = 0, dy = 0;
+  };
+  const Pointer& pointer() const { return pointer_; }
   // The Escape key: runs the escape bindings of the topmost shown object on the canvas
   // that has some (an open window's close), and does nothing when none is open.
   void escape();
@@ -218,6 +225,7 @@ class Engine {
   float delta_time_ = 1.0f / 60.0f;
   long frame_count_ = 0;
   bool back_key_down_ = false;
+  Pointer pointer_;
   bool paused_ = false;
   bool in_frame_ = false;  // between frames, frame_count_ is already the next frame's number
 };

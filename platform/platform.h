@@ -27,11 +27,15 @@ struct ScreenInfo {
 };
 
 // BackKey is the phone's back key; EscapeKey the desktop keyboard's Escape, a key of its own.
-enum class EventKind { Tap, BackKey, Pause, Resume, Quit, EscapeKey };
+// A finger or button that stays down after its Tap moves as PointerMove and lifts as
+// PointerUp; a tap from the console is down and up at once and sends neither.
+enum class EventKind { Tap, BackKey, Pause, Resume, Quit, EscapeKey, PointerMove, PointerUp };
 
 struct Event {
   EventKind kind = EventKind::Tap;
-  float x = 0, y = 0;  // taps: reference-canvas coordinates
+  float x = 0, y = 0;    // taps and pointer events: reference-canvas coordinates
+  bool held = false;     // a Tap whose pointer stays down
+  float dx = 0, dy = 0;  // PointerMove: the move since the last one, canvas units
 };
 
 // A 24-bit RGB picture, rows top to bottom.

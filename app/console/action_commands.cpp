@@ -31,6 +31,29 @@ void tapxy(Session& s, const Args& a) {
   s.input_frame();
 }
 
+// A finger put down at X0 Y0 (a tap there, as on a phone), moved to X1 Y1 over SECONDS
+// (0.3 unless given) one frame at a time, and lifted.
+void drag(Session& s, const Args& a) {
+  float x0 = static_cast<float>(to_number(a[0], "a canvas x")), y0 = static_cast<float>(to_number(a[1], "a canvas y"));
+  float x1 = static_cast<float>(to_number(a[2], "a canvas x")), y1 = static_cast<float>(to_number(a[3], "a canvas y"));
+  double seconds = a.size() > 4 ? to_number(a[4], "seconds") : 0.3;
+  if (!(seconds >= 0 && seconds <= 60)) fail("expected 0 to 60 seconds for a drag, found \"" + a[4] + "\"");
+  int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
+  s.automation.inject({platform::EventKind::Tap, x0, y0, true});
+  s.input_frame();
+  float x = x0, y = y0;
+  for (int i = 1; i <= steps && !s.finished(); ++i) {
+    float nx = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(steps);
+    float ny = y0 + (y1 - y0) * static_cast<float>(i) / static_cast<float>(steps);
+    s.automation.inject({platform::EventKind::PointerMove, nx, ny, false, nx - x, ny - y});
+    x = nx;
+    y = ny;
+    s.input_frame();
+  }
+  s.automation.inject({platform::EventKind::PointerUp, x1, y1});
+  s.input_frame();
+}
+
 void call(Session& s, const Args& a) {
   const std::string& name = a[0];
   size_t dot = name.find('.');
@@ -178,6 +201,7 @@ std::vector<Command> action_commands() {
   std::vector<Command> commands = {
       {"tap", 1, 1, "tap NAME", tap},
       {"tapxy", 2, 2, "tapxy X Y", tapxy},
+      {"drag", 4, 5, "drag X0 Y0 X1 Y1 [SECONDS]", drag},
       {"call", 1, 2, "call Type.Operation [ARG]", call},
       {"choose", 2, 2, "choose NAME INDEX | choose NAME \"TEXT\"", choose},
       {"slide", 2, 2, "slide NAME VALUE", slide},

@@ -2,6 +2,8 @@
 // entry, and the list a player opens to pick another entry.
 #pragma once
 
+#include <vector>
+
 #include "engine/engine.h"
 
 namespace game {
@@ -20,9 +22,11 @@ class DropdownCaption : public engine::Component {
   static void describe(engine::TypeBuilder<DropdownCaption>& t);
 };
 
-// The list of `dropdown`'s entries, a page of rows at a time. `List` is the panel shown
-// while it is open; its children Row0 .. Row9 (each with a child "Text" label and a child
-// "Picture" image) show the entries, and tapping a row picks that entry as a player would.
+// The list of `dropdown`'s entries, ten rows at a time, in the drop-down's order. `List` is
+// the panel shown while it is open; its children Row0 .. Row9 (each with a child "Text"
+// label and a child "Picture" image) show the entries, and tapping a row picks that entry
+// as a player would. It scrolls as a phone's list does: dragged with the finger, flung on
+// with the speed the finger had, slowing to a stop; Up and Down turn a page.
 class DropdownPopup : public engine::Component {
  public:
   static constexpr int kRows = 10;
@@ -38,12 +42,17 @@ class DropdownPopup : public engine::Component {
   void update() override;
   static void describe(engine::TypeBuilder<DropdownPopup>& t);
 
-  int first_row_entry() const { return first_; }
+  int first_row_entry() const { return static_cast<int>(offset_); }
 
  private:
   int count() const;
   void show_page();
-  int first_ = 0;
+  void scroll_to(float offset);
+  void pick_now(int row);
+  float offset_ = 0;    // entries scrolled past the top row (fractions move the rows)
+  float velocity_ = 0;  // entries per second, while flung
+  int pending_row_ = -1;  // a row tapped with the finger still down: picked if it lifts unmoved
+  std::vector<float> row_y_;  // each row's place in the scene, unscrolled
 };
 
 }  // namespace game

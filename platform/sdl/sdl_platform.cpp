@@ -22,6 +22,13 @@ namespace platform::sdl {
 
 namespace {
 
+// How far a held pointer moves, in output pixels, before its moves are a drag.
+constexpr float kDragSlopPixels = 10;
+
+}  // namespace
+
+namespace {
+
 // The picture cache holds this many canvas-sized pictures unless the options say
 // otherwise: the busiest view of the room leads to 14 others, and the view on screen and
 // the one just left stay too.
@@ -223,7 +230,31 @@ std::vector<Event> SdlPlatform::poll_events() {
     float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
     float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
     if (ads_take_tap(px, py, s)) return;  // the ad on top took it: the game never sees it
-    if (auto c = Letterbox::fit(s.safe_area).to_canvas(px, py)) out.push_back({EventKind::Tap, c->first, c->second});
+    if (auto c = Letterbox::fit(s.safe_area).to_canvas(px, py)) {
+      out.push_back({EventKind::Tap, c->first, c->second, true});
+      pointer_ = HeldPointer{true, false, px, py, c->first, c->second};
+    }
+  };
+  // Moves of the held pointer past a few pixels become a drag, reported in canvas units.
+  auto move_to = [&](float window_x, float window_y) {
+    if (!pointer_.down) return;
+    ScreenInfo s = screen();
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
+    float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
+    if (!pointer_.dragging && std::hypot(px - pointer_.press_x, py - pointer_.press_y) < kDragSlopPixels) return;
+    pointer_.dragging = true;
+    Letterbox box = Letterbox::fit(s.safe_area);
+    float cx = (px - box.x) / box.scale, cy = (py - box.y) / box.scale;
+    out.push_back({EventKind::PointerMove, cx, cy, false, cx - pointer_.x, cy - pointer_.y});
+    pointer_.x = cx;
+    pointer_.y = cy;
+  };
+  auto lift = [&] {
+    if (!pointer_.down) return;
+    pointer_.down = false;
+    out.push_back({EventKind::PointerUp, pointer_.x, pointer_.y});
   };
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -243,6 +274,20 @@ std::vector<Event> SdlPlatform::poll_events() {
         tap_at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
         break;
       }
+      case SDL_MOUSEMOTION:
+        if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+          move_to(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_FINGERMOTION: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        move_to(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+        break;
+      }
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) lift();
+        break;
+      case SDL_FINGERUP: lift(); break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
       case SDL_APP_DIDENTERFOREGROUND: pause(false); break;

@@ -116,6 +116,13 @@ class SdlPlatform : public Platform, public Automation {
   double cache_views_ = 0;  // the cap in canvas-sized pictures
   Letterbox cache_box_;     // the canvas in the window when the cap was set
   std::unique_ptr<TextRenderer> text_;
+  // The button or finger that went down with the last tap, while it stays down.
+  struct HeldPointer {
+    bool down = false, dragging = false;
+    float press_x = 0, press_y = 0;  // where it went down, output pixels
+    float x = 0, y = 0;              // where it is, canvas units
+  };
+  HeldPointer pointer_;
   std::unique_ptr<Audio> audio_;
   struct EngineTexture {
     SDL_Texture* texture = nullptr;

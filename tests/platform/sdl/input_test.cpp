@@ -100,6 +100,51 @@ TEST_F(InputTest, ClicksBecomeCanvasTapsAndBarsTakeNone) {
   }
 }
 
+// A held button taps where it went down; moved past a few pixels it drags, in canvas
+// units, and its release ends the drag. A button that never moves only taps and lifts.
+TEST_F(InputTest, AHeldButtonDragsAndLifts) {
+  auto p = open(540, 960);  // half a canvas unit per pixel
+  ASSERT_TRUE(p);
+  drain(*p);
+  auto motion = [](int x, int y, Uint32 state) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = state;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  };
+  auto release = [] {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+  };
+  push_click(270, 480);
+  motion(270, 476, SDL_BUTTON_LMASK);  // within the slop: not a drag yet
+  motion(270, 430, SDL_BUTTON_LMASK);
+  motion(270, 380, SDL_BUTTON_LMASK);
+  motion(300, 300, 0);  // no button held: nothing
+  release();
+  auto events = p->poll_events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, EventKind::Tap);
+  EXPECT_TRUE(events[0].held);
+  EXPECT_EQ(events[1].kind, EventKind::PointerMove);
+  EXPECT_NEAR(events[1].y, 860, 1);
+  EXPECT_NEAR(events[1].dy, -100, 1);
+  EXPECT_EQ(events[2].kind, EventKind::PointerMove);
+  EXPECT_NEAR(events[2].dy, -100, 1);
+  EXPECT_EQ(events[3].kind, EventKind::PointerUp);
+  // Down and up without a move: a tap, then its lift.
+  push_click(100, 100);
+  release();
+  release();  // a second lift has no pointer to lift
+  std::vector<EventKind> kinds;
+  for (const auto& ev : p->poll_events()) kinds.push_back(ev.kind);
+  EXPECT_EQ(kinds, (std::vector<EventKind>{EventKind::Tap, EventKind::PointerUp}));
+}
+
 TEST_F(InputTest, FingersTapOnceAndInjectedEventsComeFirst) {
   auto p = open(540, 1200);  // bars above and below, 120 pixels each
   ASSERT_TRUE(p);
