@@ -223,12 +223,16 @@ std::vector<Event> SdlPlatform::poll_events() {
     audio_->set_paused(paused);
     out.push_back({paused ? EventKind::Pause : EventKind::Resume});
   };
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  // Window points (high-density windows have more output pixels than points) to output pixels.
+  auto to_output = [&](float window_x, float window_y, const ScreenInfo& s) {
+    return std::pair{ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x,
+                     wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y};
+  };
   auto tap_at = [&](float window_x, float window_y) {
     ScreenInfo s = screen();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
-    float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
+    auto [px, py] = to_output(window_x, window_y, s);
     if (ads_take_tap(px, py, s)) return;  // the ad on top took it: the game never sees it
     if (auto c = Letterbox::fit(s.safe_area).to_canvas(px, py)) {
       out.push_back({EventKind::Tap, c->first, c->second, true});
@@ -239,10 +243,7 @@ std::vector<Event> SdlPlatform::poll_events() {
   auto move_to = [&](float window_x, float window_y) {
     if (!pointer_.down) return;
     ScreenInfo s = screen();
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    float px = ww > 0 ? window_x * static_cast<float>(s.width) / static_cast<float>(ww) : window_x;
-    float py = wh > 0 ? window_y * static_cast<float>(s.height) / static_cast<float>(wh) : window_y;
+    auto [px, py] = to_output(window_x, window_y, s);
     if (!pointer_.dragging && std::hypot(px - pointer_.press_x, py - pointer_.press_y) < kDragSlopPixels) return;
     pointer_.dragging = true;
     Letterbox box = Letterbox::fit(s.safe_area);
@@ -268,22 +269,12 @@ std::vector<Event> SdlPlatform::poll_events() {
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           tap_at(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         break;
-      case SDL_FINGERDOWN: {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        tap_at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-        break;
-      }
+      case SDL_FINGERDOWN: tap_at(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)); break;
       case SDL_MOUSEMOTION:
         if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
           move_to(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
-      case SDL_FINGERMOTION: {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        move_to(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
-        break;
-      }
+      case SDL_FINGERMOTION: move_to(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)); break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) lift();
         break;

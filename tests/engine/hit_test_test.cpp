@@ -31,6 +31,19 @@ constexpr const char* kScene = R"({"objects": [
      "button": [{"op": "HookProbe.Count", "object": "Hooks", "arg": 6}]}
   ]}]})";
 
+// The numbers the probe's Count operation was run with, as "h.Count N", since the last clear.
+std::vector<std::string> counts() {
+  std::vector<std::string> out;
+  for (auto& e : events())
+    if (e.rfind("h.Count", 0) == 0) out.push_back(e);
+  return out;
+}
+
+void expect_count(int expected) {
+  if (expected == 0) EXPECT_TRUE(counts().empty()) << testing::PrintToString(counts());
+  else EXPECT_EQ(counts(), (std::vector<std::string>{"h.Count " + std::to_string(expected)}));
+}
+
 struct TapCase {
   const char* name;
   float x, y;
@@ -50,11 +63,7 @@ TEST_P(HitTest, GoesToTheTopmostShownTarget) {
   events().clear();
   game.platform().inject({platform::EventKind::Tap, c.x, c.y});
   game.frames(1);
-  std::vector<std::string> counts;
-  for (auto& e : events())
-    if (e.rfind("h.Count", 0) == 0) counts.push_back(e);
-  if (c.expected == 0) EXPECT_TRUE(counts.empty()) << testing::PrintToString(counts);
-  else EXPECT_EQ(counts, (std::vector<std::string>{"h.Count " + std::to_string(c.expected)}));
+  expect_count(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,11 +126,7 @@ TEST_P(SlidingPanel, TakesTheTapsOfThePlaceItSlidesInto) {
   events().clear();
   game.platform().inject({platform::EventKind::Tap, c.x, c.y});
   game.frames(1);
-  std::vector<std::string> counts;
-  for (auto& e : events())
-    if (e.rfind("h.Count", 0) == 0) counts.push_back(e);
-  if (c.expected == 0) EXPECT_TRUE(counts.empty()) << testing::PrintToString(counts);
-  else EXPECT_EQ(counts, (std::vector<std::string>{"h.Count " + std::to_string(c.expected)}));
+  expect_count(c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
