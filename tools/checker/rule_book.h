@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "game/state/strips.h"
 #include "tools/checker/room.h"
 
 namespace checker {
 
-constexpr int kViews = 211;  // 0 (the strip between views) and 1..210
-constexpr int kPages = 42;   // -1 (closed) and 0..40
+constexpr int kViews = game::strips::kViewCount + 1;  // 0 (the strip between views) and 1..210
+constexpr int kPages = game::strips::kPageCount + 1;  // -1 (closed) and 0..40
 constexpr int kSlots = kViews + kPages - 1;
 using Views = std::bitset<256>;
 
