@@ -131,6 +131,7 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     ho.screen.height = options.size->second;
     ho.screen.safe_area = {0, 0, static_cast<float>(ho.screen.width), static_cast<float>(ho.screen.height)};
   }
+  if (options.density) ho.screen.dpi_scale = *options.density;
   if (options.safe_area) {
     const auto& s = *options.safe_area;
     ho.screen.safe_area = {s[0], s[1], s[2], s[3]};

@@ -162,6 +162,7 @@ nlohmann::ordered_json state_of(Session& s) {
                   : page.kind == PageState::Closed ? nlohmann::json("closed")
                                                    : nlohmann::json(nullptr);
   state["fading"] = s.probe.fading();
+  state["volume"] = std::round(s.engine.music().volume * 1000.0) / 1000.0;
   return state;
 }
 

@@ -9,7 +9,7 @@ namespace console {
 const char* const kUsage =
     "usage: escape-room [--headless] [--script FILE|-] [--data-dir DIR] [--start-scene NAME]\n"
     "                   [--language CODE] [--offline] [--android] [--size WxH]\n"
-    "                   [--safe-area X,Y,W,H] [--content DIR]\n"
+    "                   [--safe-area X,Y,W,H] [--content DIR] [--density S]\n"
     "       escape-room --help | --version\n";
 
 const char* const kHelp =
@@ -25,6 +25,7 @@ const char* const kHelp =
     "  --size WxH            the window's size in pixels (default: 540x960)\n"
     "  --safe-area X,Y,W,H   the part of the screen free of notches, in pixels\n"
     "  --content DIR         the game's content folder (default: the installed one)\n"
+    "  --density S           device pixels per density-independent pixel, 0.5 to 8 (headless; default 1)\n"
     "  --help, -h            this text\n"
     "  --version             the program's version\n";
 
@@ -96,6 +97,10 @@ std::variant<Options, std::string> parse_command_line(const std::vector<std::str
       }
       if (parts.size() != 4) return "--safe-area: \"" + v + "\" is not four numbers X,Y,W,H";
       o.safe_area = parts;
+    } else if (a == "--density") {
+      float d = 0;
+      if (!value(v) || !parse_float(v, d) || d < 0.5f || d > 8) return "--density: \"" + v + "\" is not a scale from 0.5 to 8";
+      o.density = d;
     } else if (a == "--content") {
       if (!value(v) || v.empty()) return "--content needs a folder";
       o.content_dir = v;

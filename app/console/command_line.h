@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::pair<int, int>> size;
   std::optional<std::vector<float>> safe_area;  // x, y, w, h
   std::optional<std::filesystem::path> content_dir;
+  std::optional<float> density;  // device pixels per density-independent pixel (headless)
   bool help = false;
   bool version = false;
 };

@@ -74,6 +74,17 @@ void music(Session& s, const Args& a) {
   if (playing != (a[0] == "on")) fail("expected music " + a[0] + ", found " + (playing ? "on" : "off"));
 }
 
+// The music channel's volume, as the game last played or set it.
+void volume(Session& s, const Args& a) {
+  double want = to_number(a[0], "a volume");
+  float got = s.engine.music().volume;
+  if (std::fabs(got - want) > kVolumeTolerance) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", got);
+    fail("expected volume " + a[0] + ", found " + buf);
+  }
+}
+
 void sounds(Session& s, const Args& a) {
   std::vector<long> want;
   for (size_t i = 0; i < a.size(); ++i) want.push_back(to_whole(a[i], "a sound number"));
@@ -108,6 +119,7 @@ std::vector<Command> expect_commands() {
       {"expect pos", 3, 3, "expect pos NAME X Y", pos},
       {"expect text", 2, 2, "expect text NAME \"TEXT\"", text},
       {"expect music", 1, 1, "expect music on|off", music},
+      {"expect volume", 1, 1, "expect volume V", volume},
       {"expect sounds", 0, kAnyNumber, "expect sounds [N]...", sounds},
   };
   for (std::string what : {"flag", "consent"})
@@ -116,9 +128,9 @@ std::vector<Command> expect_commands() {
   for (std::string what : {"visible", "hidden"})
     commands.push_back({"expect " + what, 1, 1, "expect visible|hidden NAME",
                         [what](Session& s, const Args& a) { shown(s, what, a); }});
-  for (auto [what, channel] : {std::pair<std::string, std::string>{"url", "urls"}, {"log", "log"}})
-    commands.push_back({"expect " + what, 1, kAnyNumber, "expect " + what + " TEXT",
-                        [what, channel](Session& s, const Args& a) { recorded(s, what, channel, a); }});
+  for (const auto& source : {std::pair<std::string, std::string>{"url", "urls"}, {"log", "log"}})
+    commands.push_back({"expect " + source.first, 1, kAnyNumber, "expect " + source.first + " TEXT",
+                        [source](Session& s, const Args& a) { recorded(s, source.first, source.second, a); }});
   return commands;
 }
 

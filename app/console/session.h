@@ -51,6 +51,8 @@ std::string dump(const Json& value) {
 // The longest `wait` and `frames`: an hour of play at 60 frames a second.
 inline constexpr double kMaxWaitSeconds = 3600;
 inline constexpr long kMaxFrames = 216000;
+// How far `expect volume` lets the music's volume be from the one expected.
+inline constexpr double kVolumeTolerance = 0.005;
 
 struct Session {
   engine::Engine& engine;

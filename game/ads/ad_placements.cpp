@@ -91,6 +91,8 @@ void AdBG::request(bool non_personalised) {
   auto ads = ad_context(engine());
   if (!ads) return;
   platform::AdLayer& layer = *ads->layer;
+  // The ad a cover waits for never closes through us once destroyed: the cover goes with it.
+  if (covered_for_ && covered_for_ == interstitial) lift_cover();
   if (interstitial) layer.interstitial_destroy(std::exchange(interstitial, 0));
   interstitial = layer.interstitial_create(ads->ids.return_interstitial);
   // The event may come after this component has gone with its scene: then it does nothing.
@@ -123,6 +125,7 @@ void AdBG::on_app_pause(bool paused) {
   bool loaded = layer && interstitial && layer->interstitial_is_loaded(interstitial);
   if (loaded && !flags->flags[Flag::MovieShowing]) {
     if (Load1) Load1->set_active(true);
+    covered_for_ = interstitial;
     invoke("insute", 0.1f);
     return;
   }
@@ -133,11 +136,21 @@ void AdBG::on_app_pause(bool paused) {
 
 void AdBG::insute() {
   auto* layer = engine().platform().ad_layer();
-  if (layer && interstitial) layer->interstitial_show(interstitial);
+  // Nothing to show: nothing will close, so nothing stays covered.
+  if (!layer || !interstitial) {
+    lift_cover();
+    return;
+  }
+  layer->interstitial_show(interstitial);
+}
+
+void AdBG::lift_cover() {
+  if (Load1) Load1->set_active(false);
+  covered_for_ = 0;
 }
 
 void AdBG::HandleOnAdClosed() {
-  if (Load1) Load1->set_active(false);
+  lift_cover();
   auto* flags = veskFlagManager::Instance();
   if (!flags) return;
   flags->flags.set(Flag::MovieShowing, false);

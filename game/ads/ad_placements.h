@@ -75,7 +75,9 @@ class AdBG : public engine::Component {
   void insute();
   void request(bool non_personalised);
   void request_by_consent();
+  void lift_cover();
   platform::AdHandle interstitial = 0;
+  platform::AdHandle covered_for_ = 0;  // the interstitial the cover waits for; 0: no cover up
 };
 
 // The interstitial shown on the way back to the title.

@@ -59,13 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WaitAndFramesAdvanceTheClock", "wait 1.5\nframes 30\nstate\n", 0, "\"time\":2.0", ""},
         Case{"KeyPauseResumeRunOneFrameEach", "key back\npause\nresume\nstate\n", 0, "\"time\":0.05", ""},
         Case{"StateLine", "set consent 1 1\nset flag 3 1\nstate\n", 0,
-             "{\"scene\":\"fixture\",\"time\":0.0,\"flags\":[3],\"consent\":[1],\"view\":null,\"page\":null,\"fading\":false}", ""},
+             "{\"scene\":\"fixture\",\"time\":0.0,\"flags\":[3],\"consent\":[1],\"view\":null,\"page\":null,\"fading\":false,\"volume\":1.0}", ""},
         Case{"ButtonsLines", "buttons\n", 0,
              "{\"name\":\"ResetButton\",\"path\":\"Canvas/ResetButton\",\"rect\":[340.0,560.0,400.0,200.0],\"ops\":[\"veskFlagManager.ResetFlags\"]}", ""},
         Case{"SoundsPrintsSinceLast", "tap ClickButton\ntap ClickButton\nsounds\nsounds\n", 0, "[8,8]\n[]\n", ""},
         Case{"UrlsSharesAdsLog", "urls\nshares\nads\nlog\n", 0, "[]\n[]\n[]\n[]\n", ""},
         Case{"ExpectVisibleHiddenTextPos", "expect visible Title\nexpect hidden Secret\nexpect text Title \" Hello, world\"\nexpect pos ResetButton 0 300.2\n", 0, "", ""},
         Case{"ExpectMusic", "expect music off\ntap MusicButton\nexpect music on\n", 0, "", ""},
+        Case{"ExpectVolumeWithinItsTolerance", "tap MusicButton\nexpect volume 1\nexpect volume 0.996\nstate\n", 0,
+             "\"volume\":1.0}", ""},
         Case{"ExpectSoundsNone", "frames 3\nexpect sounds\n", 0, "", ""},
         Case{"ExpectLog", "call veskAudioManager.PlaySE 40\nexpect log no sound effect 40\n", 0, "", ""},
         Case{"CommentsAndBlankLines", "# a comment\n\n   \nstate # trailing\n", 0, "\"scene\":\"fixture\"", ""},
@@ -102,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExpectationArity", "expect flag 3\n", 1, "", "usage: expect flag|consent N 0|1"},
         Case{"ExpectLogNeedsText", "expect log\n", 1, "", "usage: expect log TEXT"},
         Case{"EventTakesNoArgument", "pause now\n", 1, "", "usage: pause"},
+        Case{"VolumeBeyondItsTolerance", "tap MusicButton\nexpect volume 0.99\n", 1, "", "expected volume 0.99, found 1.000"},
+        Case{"VolumeNotANumber", "expect volume loud\n", 1, "", "expected a volume, found \"loud\""},
         Case{"WaitBeyondAnHour", "wait 3600.5\n", 1, "", "expected seconds from 0 to 3600, found \"3600.5\""},
         Case{"FramesBeyondAnHour", "frames 216001\n", 1, "", "expected a number of frames from 0 to 216000"},
         Case{"TapBeyondAFloat", "tapxy 1e300 5\n", 1, "", "expected a canvas x, found \"1e300\" (too large)"},
@@ -244,6 +248,27 @@ TEST(Console, BrokenContentGivesOnePrintableStartError) {
     EXPECT_NE(text.find(c.error), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(platform::printable(text.substr(0, text.size() - 1)), text.substr(0, text.size() - 1)) << text;
+  }
+}
+
+// A phone of 1080 pixels at 2.625 pixels a unit asks for banners 411 units wide.
+TEST(Console, DensityGivesTheDeviceScaleThatBannerWidthsFollow) {
+  struct Case {
+    const char* density;
+    int rc;
+    const char* seen;  // in stderr when rc is 2, else the width the log must show
+  };
+  for (Case c : {Case{"2.625", 0, "411"}, Case{"1", 0, "1080"}, Case{"0", 2, "--density: \"0\" is not a scale"},
+                 Case{"wide", 2, "--density: \"wide\""}}) {
+    SCOPED_TRACE(c.density);
+    TempDir data;
+    std::istringstream in(std::string("frames 2\nexpect log requesting width: ") + c.seen + "\n");
+    std::ostringstream out, err;
+    int rc = app::run({"--headless", "--size", "1080x1920", "--density", c.density, "--start-scene", "veskroom1",
+                       "--data-dir", data.path().string(), "--script", "-"},
+                      in, out, err);
+    EXPECT_EQ(rc, c.rc) << err.str();
+    if (c.rc == 2) EXPECT_NE(err.str().find(c.seen), std::string::npos) << err.str();
   }
 }
 
