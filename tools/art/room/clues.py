@@ -1,0 +1,5 @@
+"""Clue objects drawn from the lock answers."""
+
+
+def build(locks):
+    pass

@@ -1,0 +1,137 @@
+"""Furniture pieces of the study, each built around its own origin so the room can place it.
+
+Every function takes the group (an empty) the piece belongs to and builds in its local
+space: x along the front, y towards the back, z up from the floor.
+"""
+import math
+
+from lib import box, cyl, group, prism, sphere, torus
+
+
+def turned_leg(g, x, y, h, mat, r=0.035):
+    """A leg with a foot, a turned bulb and a square top block."""
+    cyl(g, r * 0.8, h * 0.7, (x, y, h * 0.35), mat, radius2=r)
+    sphere(g, r * 1.35, (x, y, h * 0.72), mat, scale=(1, 1, 0.8))
+    box(g, (r * 2.4, r * 2.4, h * 0.2), (x, y, h * 0.88), mat)
+    cyl(g, r * 1.1, 0.03, (x, y, 0.015), mat)
+
+
+def knob(g, x, y, z, mat="brass", r=0.018, variant=None):
+    cyl(g, r * 0.5, 0.03, (x, y - 0.015, z), mat, rot=(90, 0, 0), variant=variant)
+    sphere(g, r, (x, y - 0.035, z), mat, variant=variant)
+
+
+def handle(g, x, y, z, w=0.12, mat="brass", variant=None):
+    """A drawer pull: a bar on two posts on the front face (front is -y)."""
+    cyl(g, 0.008, w, (x, y - 0.035, z), mat, rot=(0, 90, 0), variant=variant)
+    for dx in (-w / 2 + 0.01, w / 2 - 0.01):
+        cyl(g, 0.007, 0.035, (x + dx, y - 0.017, z), mat, rot=(90, 0, 0), variant=variant)
+    box(g, (w * 0.5, 0.004, 0.03), (x, y - 0.002, z), mat, bevel=0.001, variant=variant)
+
+
+def drawer(parent, name, w, h, depth, loc, mat, open_by=0.3, default="shut", inside=None):
+    """A drawer group: front panel with moulding and a pull; variants shut and open.
+
+    LOC is the centre of its front face; the box runs back along +y.
+    """
+    g = group(name, parent, loc, default=default)
+    for variant, dy in (("shut", 0.0), ("open", -open_by)):
+        box(g, (w, 0.025, h), (0, dy, 0), mat, variant=variant, bevel=0.006)
+        box(g, (w * 0.82, 0.01, h * 0.6), (0, dy - 0.014, 0), mat, variant=variant, bevel=0.004)
+        handle(g, 0, dy - 0.014, 0, w=min(0.16, w * 0.35), variant=variant)
+        if variant == "open":
+            for sx in (-1, 1):
+                box(g, (0.015, depth, h * 0.8), (sx * (w / 2 - 0.03), dy + depth / 2, -0.02), mat, variant=variant)
+            box(g, (w - 0.05, depth, 0.012), (0, dy + depth / 2, -h * 0.4), "walnut", variant=variant)
+            box(g, (w - 0.05, 0.015, h * 0.8), (0, dy + depth, -0.02), mat, variant=variant)
+    return g
+
+
+def table(g, w, d, h, top_mat="walnut", leg_mat="walnut", apron=True):
+    box(g, (w, d, 0.04), (0, 0, h - 0.02), top_mat, bevel=0.012)
+    box(g, (w + 0.02, d + 0.02, 0.015), (0, 0, h - 0.045), top_mat, bevel=0.005)
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            turned_leg(g, sx * (w / 2 - 0.06), sy * (d / 2 - 0.06), h - 0.05, leg_mat)
+    if apron:
+        box(g, (w - 0.1, 0.02, 0.1), (0, -d / 2 + 0.06, h - 0.1), leg_mat)
+        box(g, (w - 0.1, 0.02, 0.1), (0, d / 2 - 0.06, h - 0.1), leg_mat)
+        for sx in (-1, 1):
+            box(g, (0.02, d - 0.1, 0.1), (sx * (w / 2 - 0.06), 0, h - 0.1), leg_mat)
+
+
+def carcass(g, w, d, h, mat, plinth=0.08, cornice=True):
+    """A cabinet body: sides, back, top with a moulded cornice, a plinth."""
+    box(g, (w, d, h - plinth), (0, 0, plinth + (h - plinth) / 2), mat, bevel=0.01)
+    box(g, (w + 0.03, d + 0.02, plinth), (0, 0, plinth / 2), mat, bevel=0.01)
+    if cornice:
+        box(g, (w + 0.06, d + 0.04, 0.035), (0, -0.01, h + 0.017), mat, bevel=0.012)
+        box(g, (w + 0.1, d + 0.06, 0.03), (0, -0.02, h + 0.05), mat, bevel=0.01)
+
+
+def lock_box(parent, name, loc, rot, mat, lid_mat="brass", size=(0.34, 0.24, 0.2), dials=4, default="shut"):
+    """A small strongbox with a dial lock on its front; variants shut and open (lid up)."""
+    w, d, h = size
+    g = group(name, parent, loc, rot, default=default)
+    box(g, (w, d, h * 0.7), (0, 0, h * 0.35), mat, bevel=0.01)
+    for sx in (-1, 1):
+        box(g, (0.02, d + 0.01, h * 0.72), (sx * (w / 2 - 0.03), 0, h * 0.36), lid_mat, bevel=0.004)
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            sphere(g, 0.015, (sx * (w / 2 - 0.02), sy * (d / 2 - 0.02), 0.006), lid_mat)
+    # Lid: shut sits on top, open is hinged back along the rear edge.
+    box(g, (w + 0.01, d + 0.01, h * 0.3), (0, 0, h * 0.85), mat, variant="shut", bevel=0.012)
+    box(g, (w * 0.6, d * 0.6, 0.01), (0, 0, h + 0.005), lid_mat, variant="shut", bevel=0.003)
+    box(g, (w + 0.01, h * 0.3, d + 0.01), (0, d / 2 + h * 0.15, h * 0.7 + d / 2), mat, variant="open", bevel=0.012,
+        rot=(-12, 0, 0))
+    box(g, (w - 0.03, d - 0.03, 0.01), (0, 0, h * 0.45), "velvet_red", variant="open")
+    # Dial panel.
+    box(g, (w * 0.8, 0.012, h * 0.28), (0, -d / 2 - 0.006, h * 0.4), lid_mat, bevel=0.003)
+    for i in range(dials):
+        x = (i - (dials - 1) / 2) * (w * 0.7 / max(1, dials))
+        cyl(g, min(0.022, w * 0.3 / dials), 0.02, (x, -d / 2 - 0.016, h * 0.4), "iron", rot=(90, 0, 0), verts=12)
+    return g
+
+
+def chair(g, mat="walnut", seat="velvet_green"):
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            turned_leg(g, sx * 0.2, sy * 0.2, 0.45, mat, r=0.025)
+    box(g, (0.5, 0.5, 0.06), (0, 0, 0.47), seat, bevel=0.02)
+    for sx in (-1, 1):
+        box(g, (0.04, 0.04, 0.55), (sx * 0.2, 0.22, 0.75), mat, bevel=0.008)
+    box(g, (0.44, 0.03, 0.12), (0, 0.22, 0.98), mat, bevel=0.01)
+    box(g, (0.36, 0.02, 0.3), (0, 0.22, 0.74), seat, bevel=0.01)
+
+
+def candle(g, x, y, z, h=0.15, lit=True):
+    cyl(g, 0.035, 0.015, (x, y, z + 0.007), "brass")
+    cyl(g, 0.012, h, (x, y, z + 0.015 + h / 2), "wax")
+    if lit:
+        sphere(g, 0.008, (x, y, z + h + 0.03), "flame", scale=(1, 1, 2.2))
+
+
+def books(g, x0, y, z, width, height=0.24, rng=None, mats=("red_wood", "leather", "velvet_green", "linen")):
+    """A row of book spines standing on a shelf, from x0 over WIDTH."""
+    import random
+    rng = rng or random.Random(7)
+    x = x0
+    while x < x0 + width - 0.03:
+        t = rng.uniform(0.025, 0.05)
+        h = height * rng.uniform(0.75, 1.0)
+        box(g, (t, 0.2, h), (x + t / 2, y, z + h / 2), rng.choice(mats), bevel=0.003)
+        x += t + 0.003
+
+
+def gear(g, r, thick, loc, rot, mat="brass", teeth=14):
+    pts = []
+    for i in range(teeth * 4):
+        a = 2 * math.pi * i / (teeth * 4)
+        rr = r * (1.0 if (i // 2) % 2 == 0 else 0.82)
+        pts.append((rr * math.cos(a), rr * math.sin(a)))
+    prism(g, pts, thick, loc, mat, rot=rot)
+    cyl(g, r * 0.25, thick * 1.6, loc, "iron", rot=rot, verts=16)
+
+
+def ring(g, r, loc, rot, mat="brass"):
+    torus(g, r, r * 0.15, loc, mat, rot=rot)

@@ -1,0 +1,5 @@
+"""The ten items, modelled where they lie in the room."""
+
+
+def build():
+    pass

@@ -1,0 +1,329 @@
+"""Building blocks of the study model: procedural materials, bevelled parts and named groups.
+
+Every thing the player can point at is a group: an empty named in snake_case with
+custom property "spot", its meshes parented to it. A mesh may belong to one variant of its
+group ("open", "shut", ...); the view table picks a variant per group and the others are
+hidden, so two views of one place in two states differ only where the state differs.
+"""
+import math
+
+import bpy
+
+MATERIALS = {}
+
+
+def _nodes(mat):
+    mat.use_nodes = True
+    nt = mat.node_tree
+    for n in list(nt.nodes):
+        nt.nodes.remove(n)
+    out = nt.nodes.new("ShaderNodeOutputMaterial")
+    bsdf = nt.nodes.new("ShaderNodeBsdfPrincipled")
+    nt.links.new(bsdf.outputs["BSDF"], out.inputs["Surface"])
+    return nt, bsdf
+
+
+def _ramp(nt, fac_socket, colours):
+    ramp = nt.nodes.new("ShaderNodeValToRGB")
+    els = ramp.color_ramp.elements
+    els[0].position, els[0].color = colours[0][0], colours[0][1] + (1,)
+    els[1].position, els[1].color = colours[-1][0], colours[-1][1] + (1,)
+    for pos, col in colours[1:-1]:
+        e = els.new(pos)
+        e.color = col + (1,)
+    nt.links.new(fac_socket, ramp.inputs["Fac"])
+    return ramp
+
+
+def _bump(nt, bsdf, height_socket, strength):
+    bump = nt.nodes.new("ShaderNodeBump")
+    bump.inputs["Strength"].default_value = strength
+    bump.inputs["Distance"].default_value = 0.02
+    nt.links.new(height_socket, bump.inputs["Height"])
+    nt.links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
+
+
+def wood(name, dark, light, scale=6.0, rough=0.45):
+    """Grain along the object's x axis: stretched noise into a two-tone ramp."""
+    mat = bpy.data.materials.new(name)
+    nt, bsdf = _nodes(mat)
+    coord = nt.nodes.new("ShaderNodeTexCoord")
+    mapping = nt.nodes.new("ShaderNodeMapping")
+    mapping.inputs["Scale"].default_value = (0.6, 8.0, 8.0)
+    nt.links.new(coord.outputs["Object"], mapping.inputs["Vector"])
+    wave = nt.nodes.new("ShaderNodeTexWave")
+    wave.wave_type = "RINGS"
+    wave.inputs["Scale"].default_value = scale * 0.25
+    wave.inputs["Distortion"].default_value = 6.0
+    wave.inputs["Detail"].default_value = 3.0
+    nt.links.new(mapping.outputs["Vector"], wave.inputs["Vector"])
+    ramp = _ramp(nt, wave.outputs["Fac"], [(0.0, dark), (0.55, light), (1.0, dark)])
+    nt.links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Specular"].default_value = 0.35
+    _bump(nt, bsdf, wave.outputs["Fac"], 0.08)
+    return mat
+
+
+def noisy(name, base, var, scale=8.0, rough=0.8, metal=0.0, bump=0.05, spec=0.3):
+    """A base colour broken up by noise: plaster, fabric, stone, tarnished metal."""
+    mat = bpy.data.materials.new(name)
+    nt, bsdf = _nodes(mat)
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = scale
+    noise.inputs["Detail"].default_value = 6.0
+    ramp = _ramp(nt, noise.outputs["Fac"], [(0.3, base), (0.75, var)])
+    nt.links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Metallic"].default_value = metal
+    bsdf.inputs["Specular"].default_value = spec
+    if bump:
+        _bump(nt, bsdf, noise.outputs["Fac"], bump)
+    return mat
+
+
+def plain(name, colour, rough=0.5, metal=0.0, emit=0.0, alpha=1.0, transmission=0.0):
+    mat = bpy.data.materials.new(name)
+    nt, bsdf = _nodes(mat)
+    bsdf.inputs["Base Color"].default_value = colour + (1,)
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Metallic"].default_value = metal
+    if emit:
+        bsdf.inputs["Emission"].default_value = colour + (1,)
+        bsdf.inputs["Emission Strength"].default_value = emit
+    if transmission:
+        bsdf.inputs["Transmission"].default_value = transmission
+    if alpha < 1.0:
+        bsdf.inputs["Alpha"].default_value = alpha
+        mat.blend_method = "BLEND"
+        mat.shadow_method = "NONE"
+        mat.use_screen_refraction = False
+    return mat
+
+
+def checker_fabric(name, a, b, scale=14.0):
+    """A woven rug: a checker of two colours softened by noise."""
+    mat = bpy.data.materials.new(name)
+    nt, bsdf = _nodes(mat)
+    chk = nt.nodes.new("ShaderNodeTexChecker")
+    chk.inputs["Scale"].default_value = scale
+    chk.inputs["Color1"].default_value = a + (1,)
+    chk.inputs["Color2"].default_value = b + (1,)
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = 60
+    mix = nt.nodes.new("ShaderNodeMixRGB")
+    mix.blend_type = "MULTIPLY"
+    mix.inputs["Fac"].default_value = 0.25
+    nt.links.new(chk.outputs["Color"], mix.inputs["Color1"])
+    nt.links.new(noise.outputs["Fac"], mix.inputs["Color2"])
+    nt.links.new(mix.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = 0.95
+    bsdf.inputs["Specular"].default_value = 0.1
+    _bump(nt, bsdf, noise.outputs["Fac"], 0.2)
+    return mat
+
+
+def make_materials():
+    m = MATERIALS
+    m["plaster"] = noisy("plaster", (0.30, 0.21, 0.13), (0.36, 0.26, 0.17), scale=3.0, rough=0.9, bump=0.03)
+    m["plaster_dark"] = noisy("plaster_dark", (0.30, 0.22, 0.15), (0.38, 0.29, 0.2), scale=3.0, rough=0.9)
+    m["wainscot"] = wood("wainscot", (0.16, 0.07, 0.03), (0.30, 0.14, 0.06), rough=0.4)
+    m["floor"] = wood("floor", (0.20, 0.10, 0.04), (0.36, 0.19, 0.08), scale=5, rough=0.35)
+    m["oak"] = wood("oak", (0.30, 0.16, 0.06), (0.52, 0.32, 0.14), rough=0.4)
+    m["walnut"] = wood("walnut", (0.10, 0.045, 0.02), (0.24, 0.12, 0.05), rough=0.35)
+    m["red_wood"] = wood("red_wood", (0.22, 0.05, 0.03), (0.40, 0.12, 0.06), rough=0.35)
+    m["beam"] = wood("beam", (0.08, 0.04, 0.02), (0.16, 0.08, 0.04), rough=0.7)
+    m["brass"] = noisy("brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.28, metal=1.0, bump=0.01)
+    m["iron"] = noisy("iron", (0.08, 0.08, 0.085), (0.15, 0.14, 0.13), scale=30, rough=0.5, metal=0.9, bump=0.02)
+    m["steel"] = plain("steel", (0.6, 0.6, 0.62), rough=0.25, metal=1.0)
+    m["copper"] = plain("copper", (0.8, 0.4, 0.25), rough=0.3, metal=1.0)
+    m["paper"] = noisy("paper", (0.86, 0.80, 0.66), (0.78, 0.70, 0.55), scale=12, rough=0.9, bump=0.01)
+    m["ink"] = plain("ink", (0.04, 0.03, 0.03), rough=0.7)
+    m["red_ink"] = plain("red_ink", (0.5, 0.04, 0.03), rough=0.7)
+    m["glass"] = plain("glass", (0.7, 0.8, 0.85), rough=0.05, alpha=0.25)
+    m["mirror_dark"] = plain("mirror_dark", (0.04, 0.05, 0.06), rough=0.15, metal=0.6)
+    m["mirror_lit"] = plain("mirror_lit", (0.8, 0.9, 1.0), rough=0.05, metal=1.0)
+    m["velvet_red"] = noisy("velvet_red", (0.30, 0.02, 0.03), (0.45, 0.05, 0.05), scale=40, rough=1.0, bump=0.1)
+    m["velvet_green"] = noisy("velvet_green", (0.02, 0.12, 0.06), (0.05, 0.2, 0.1), scale=40, rough=1.0, bump=0.1)
+    m["linen"] = noisy("linen", (0.72, 0.66, 0.55), (0.6, 0.55, 0.45), scale=80, rough=1.0, bump=0.1)
+    m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
+    m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
+    m["marble"] = noisy("marble", (0.85, 0.83, 0.78), (0.65, 0.62, 0.58), scale=4, rough=0.2, bump=0.0)
+    m["rug"] = checker_fabric("rug", (0.35, 0.05, 0.04), (0.12, 0.10, 0.22))
+    m["sky"] = plain("sky", (0.35, 0.45, 0.7), emit=2.0)
+    m["night"] = plain("night", (0.03, 0.05, 0.12), emit=1.0)
+    m["water"] = plain("water", (0.1, 0.25, 0.35), rough=0.05, transmission=0.0)
+    m["flame"] = plain("flame", (1.0, 0.6, 0.2), emit=12.0)
+    m["bulb"] = plain("bulb", (1.0, 0.85, 0.6), emit=8.0)
+    m["uv_glow"] = plain("uv_glow", (0.55, 0.25, 1.0), emit=6.0)
+    m["glow_green"] = plain("glow_green", (0.3, 1.0, 0.4), emit=5.0)
+    m["glow_off"] = plain("glow_off", (0.05, 0.1, 0.06), rough=0.3)
+    m["wax"] = plain("wax", (0.9, 0.85, 0.7), rough=0.4)
+    m["black"] = plain("black", (0.01, 0.01, 0.01), rough=0.9)
+    m["paint_red"] = plain("paint_red", (0.6, 0.06, 0.04), rough=0.5)
+    m["paint_blue"] = plain("paint_blue", (0.05, 0.15, 0.55), rough=0.5)
+    m["paint_green"] = plain("paint_green", (0.06, 0.4, 0.1), rough=0.5)
+    m["paint_yellow"] = plain("paint_yellow", (0.85, 0.62, 0.05), rough=0.5)
+    m["paint_white"] = plain("paint_white", (0.85, 0.85, 0.8), rough=0.5)
+    m["canvas_land"] = noisy("canvas_land", (0.10, 0.18, 0.10), (0.35, 0.30, 0.15), scale=3, rough=0.8)
+    m["canvas_sky"] = noisy("canvas_sky", (0.35, 0.42, 0.55), (0.75, 0.6, 0.45), scale=2, rough=0.8)
+    m["window_lit"] = plain("window_lit", (1.0, 0.8, 0.35), emit=3.0)
+    m["window_dark"] = plain("window_dark", (0.02, 0.02, 0.04), rough=0.6)
+    m["rope"] = noisy("rope", (0.45, 0.35, 0.2), (0.3, 0.22, 0.12), scale=60, rough=1.0, bump=0.3)
+    m["wax_seal"] = plain("wax_seal", (0.55, 0.03, 0.03), rough=0.35)
+    m["ceramic"] = plain("ceramic", (0.9, 0.88, 0.82), rough=0.2)
+    return m
+
+
+# ---- groups and parts -------------------------------------------------------------
+
+def group(name, parent=None, loc=(0, 0, 0), rot=(0, 0, 0), default=None, spot=True):
+    """A named thing of the room; default: the variant shown when a view names none."""
+    e = bpy.data.objects.new(name, None)
+    bpy.context.scene.collection.objects.link(e)
+    e.location = loc
+    e.rotation_euler = tuple(math.radians(a) for a in rot)
+    if parent is not None:
+        e.parent = parent
+    if spot:
+        e["spot"] = 1
+    if default:
+        e["default"] = default
+    return e
+
+
+def _finish(ob, parent, mat, variant, bevel, smooth=False):
+    bpy.context.scene.collection.objects.link(ob)
+    if parent is not None:
+        ob.parent = parent
+    if mat is not None:
+        ob.data.materials.append(MATERIALS[mat] if isinstance(mat, str) else mat)
+    if variant:
+        ob["variant"] = variant
+    if bevel:
+        mod = ob.modifiers.new("bevel", "BEVEL")
+        mod.width = bevel
+        mod.segments = 2
+        mod.limit_method = "ANGLE"
+    if smooth:
+        for p in ob.data.polygons:
+            p.use_smooth = True
+    return ob
+
+
+_counter = [0]
+
+
+def _uname(parent, base):
+    _counter[0] += 1
+    return "%s.%s.%d" % (parent.name if parent is not None else "room", base, _counter[0])
+
+
+def box(parent, size, loc, mat, rot=(0, 0, 0), bevel=0.004, variant=None, name="box"):
+    """An axis-aligned box of SIZE (x, y, z) centred at LOC in the parent's space."""
+    import bmesh
+    me = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0)
+    bmesh.ops.scale(bm, vec=size, verts=bm.verts)
+    bm.to_mesh(me)
+    bm.free()
+    ob = bpy.data.objects.new(_uname(parent, name), me)
+    ob.location = loc
+    ob.rotation_euler = tuple(math.radians(a) for a in rot)
+    return _finish(ob, parent, mat, variant, bevel)
+
+
+def cyl(parent, radius, depth, loc, mat, rot=(0, 0, 0), verts=32, variant=None, bevel=0.0, name="cyl", radius2=None):
+    """A cylinder (or a cone frustum with RADIUS2) along the local z axis."""
+    import bmesh
+    me = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    bmesh.ops.create_cone(bm, cap_ends=True, segments=verts, radius1=radius,
+                          radius2=radius if radius2 is None else radius2, depth=depth)
+    bm.to_mesh(me)
+    bm.free()
+    ob = bpy.data.objects.new(_uname(parent, name), me)
+    ob.location = loc
+    ob.rotation_euler = tuple(math.radians(a) for a in rot)
+    return _finish(ob, parent, mat, variant, bevel, smooth=True)
+
+
+def sphere(parent, radius, loc, mat, scale=(1, 1, 1), variant=None, name="sphere"):
+    import bmesh
+    me = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=32, v_segments=16, radius=radius)
+    bm.to_mesh(me)
+    bm.free()
+    ob = bpy.data.objects.new(_uname(parent, name), me)
+    ob.location = loc
+    ob.scale = scale
+    return _finish(ob, parent, mat, variant, 0, smooth=True)
+
+
+def torus(parent, major, minor, loc, mat, rot=(0, 0, 0), variant=None, name="torus"):
+    import bmesh
+    me = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    segs, rings = 32, 12
+    verts = []
+    for i in range(segs):
+        a = 2 * math.pi * i / segs
+        row = []
+        for j in range(rings):
+            b = 2 * math.pi * j / rings
+            r = major + minor * math.cos(b)
+            row.append(bm.verts.new((r * math.cos(a), r * math.sin(a), minor * math.sin(b))))
+        verts.append(row)
+    for i in range(segs):
+        for j in range(rings):
+            bm.faces.new((verts[i][j], verts[(i + 1) % segs][j], verts[(i + 1) % segs][(j + 1) % rings],
+                          verts[i][(j + 1) % rings]))
+    bm.to_mesh(me)
+    bm.free()
+    ob = bpy.data.objects.new(_uname(parent, name), me)
+    ob.location = loc
+    ob.rotation_euler = tuple(math.radians(a) for a in rot)
+    return _finish(ob, parent, mat, variant, 0, smooth=True)
+
+
+def prism(parent, points, depth, loc, mat, rot=(0, 0, 0), variant=None, name="prism", bevel=0.0):
+    """A flat shape: the polygon POINTS (x, y) extruded DEPTH along z, centred on z = 0."""
+    import bmesh
+    me = bpy.data.meshes.new(name)
+    bm = bmesh.new()
+    bottom = [bm.verts.new((x, y, -depth / 2)) for x, y in points]
+    top = [bm.verts.new((x, y, depth / 2)) for x, y in points]
+    bm.faces.new(list(reversed(bottom)))
+    bm.faces.new(top)
+    n = len(points)
+    for i in range(n):
+        bm.faces.new((bottom[i], bottom[(i + 1) % n], top[(i + 1) % n], top[i]))
+    bm.to_mesh(me)
+    bm.free()
+    ob = bpy.data.objects.new(_uname(parent, name), me)
+    ob.location = loc
+    ob.rotation_euler = tuple(math.radians(a) for a in rot)
+    return _finish(ob, parent, mat, variant, bevel)
+
+
+def shape_points(kind, r):
+    """Outline of one of the lock shapes (0 circle, 1 triangle, 2 square, 3 star) of radius R."""
+    if kind == 0:
+        return [(r * math.cos(2 * math.pi * i / 32), r * math.sin(2 * math.pi * i / 32)) for i in range(32)]
+    if kind == 1:
+        return [(r * math.cos(math.pi / 2 + 2 * math.pi * i / 3), r * math.sin(math.pi / 2 + 2 * math.pi * i / 3))
+                for i in range(3)]
+    if kind == 2:
+        s = r * 0.8
+        return [(-s, -s), (s, -s), (s, s), (-s, s)]
+    pts = []
+    for i in range(10):
+        rr = r if i % 2 == 0 else r * 0.42
+        a = math.pi / 2 + math.pi * i / 5
+        pts.append((rr * math.cos(a), rr * math.sin(a)))
+    return pts
+
+
+SHAPE_MATS = ["paint_red", "paint_blue", "paint_green", "paint_yellow"]

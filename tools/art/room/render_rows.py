@@ -1,0 +1,210 @@
+"""Blender side of the renderer: builds the study once, then renders the rows it is given.
+
+Run by tools/art/room/driver.py, not by hand:
+  blender -b --factory-startup -P render_rows.py -- JOB.json
+JOB.json: {"settings": path, "threads": n, "engine": "eevee"|"cycles", "samples": n,
+"scale": f, "rows": [{"id", "png", "camera", "state", "options"}]}; "camera" and the rest
+are the parsed fields of one table row (see views.txt). For each row it writes the PNG and
+prints one line "ROW id seconds SPOTS-JSON" that the driver reads.
+"""
+import json
+import math
+import os
+import sys
+import time
+
+import bpy
+from mathutils import Vector
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clues  # noqa: E402
+import items  # noqa: E402
+import lib  # noqa: E402
+import study  # noqa: E402
+
+RAY_STEP = 10  # canvas pixels between ray casts when measuring spots
+
+
+def spot_roots(ob):
+    """Every named thing OB belongs to, nearest first."""
+    out = []
+    while ob is not None:
+        if "spot" in ob:
+            out.append(ob.name)
+        ob = ob.parent
+    return out
+
+
+def variant_owner(ob):
+    p = ob.parent
+    while p is not None and "default" not in p:
+        p = p.parent
+    return p
+
+
+def descendants(root):
+    out = [root]
+    for c in root.children:
+        out.extend(descendants(c))
+    return out
+
+
+def apply_state(state, options):
+    """Shows the variants STATE picks ({group: variant}; variant "-" hides the group)."""
+    hidden_roots = {name for name, v in state.items() if v == "-"}
+    only = set(options.get("only", "").split(",")) - {""}
+    keep = set()
+    for name in only:
+        keep.update(o.name for o in descendants(bpy.data.objects[name]))
+    for ob in bpy.data.objects:
+        if ob.type == "LIGHT":
+            continue
+        hide = False
+        owner = variant_owner(ob) if "variant" in ob else None
+        if owner is not None:
+            hide = ob["variant"] != state.get(owner.name, owner["default"])
+        p = ob
+        while p is not None and not hide:
+            hide = p.name in hidden_roots
+            p = p.parent
+        if only and not options.get("holdout") and ob.name not in keep:
+            hide = True
+        ob.hide_render = hide
+        ob.hide_viewport = hide
+        ob.is_holdout = bool(only and options.get("holdout") and ob.name not in keep)
+
+
+def visible_box(name):
+    """World-space bounding box of the shown meshes of group NAME."""
+    lo = Vector((1e9, 1e9, 1e9))
+    hi = -lo
+    for ob in descendants(bpy.data.objects[name]):
+        if ob.type != "MESH" or ob.hide_render:
+            continue
+        for c in ob.bound_box:
+            w = ob.matrix_world @ Vector(c)
+            lo = Vector(map(min, lo, w))
+            hi = Vector(map(max, hi, w))
+    return lo, hi
+
+
+def place_camera(cam, spec, aspect):
+    """spec: ["pose", eye, target, lens] or ["frame", group, az, el, fill, lens]."""
+    kind = spec[0]
+    if kind == "pose":
+        eye, target, lens = Vector(spec[1]), Vector(spec[2]), float(spec[3])
+    else:
+        name, az, el, fill = spec[1], math.radians(float(spec[2])), math.radians(float(spec[3])), float(spec[4])
+        lens = float(spec[5]) if len(spec) > 5 else 50.0
+        lo, hi = visible_box(name)
+        target = (lo + hi) / 2
+        radius = max((hi - lo).length / 2, 0.02)
+        front = bpy.data.objects[name].matrix_world.to_3x3() @ Vector((0, -1, 0))
+        front.z = 0
+        front.normalize()
+        side = Vector((-front.y, front.x, 0))
+        direction = (front * math.cos(az) - side * math.sin(az)) * math.cos(el) + Vector((0, 0, math.sin(el)))
+        half = math.atan(18.0 / lens) * min(1.0, aspect)  # half the narrower field
+        eye = target + direction * (radius / (fill * math.tan(half)))
+    cam.location = eye
+    cam.rotation_euler = (target - eye).to_track_quat("-Z", "Y").to_euler()
+    cam.data.lens = lens
+    cam.data.sensor_fit = "HORIZONTAL" if aspect <= 1 else "VERTICAL"
+    cam.data.sensor_width = 36.0 if aspect <= 1 else 36.0 * 1
+    cam.data.sensor_height = 36.0
+    cam.data.clip_start = 0.02
+
+
+def measure_spots(scene, cam, canvas_w, canvas_h):
+    """{group: [x0, y0, x1, y1, visible_pixels]} in canvas pixels, from ray casts."""
+    bpy.context.view_layer.update()
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    frame = cam.data.view_frame(scene=scene)  # top-right, bottom-right, bottom-left, top-left
+    tr, br, bl, tl = frame
+    mw = cam.matrix_world
+    origin = mw.translation
+    rot = mw.to_3x3()
+    found = {}
+    step = RAY_STEP
+    for py in range(step // 2, canvas_h, step):
+        v = py / canvas_h
+        left = tl.lerp(bl, v)
+        right = tr.lerp(br, v)
+        for px in range(step // 2, canvas_w, step):
+            local = left.lerp(right, px / canvas_w)
+            d = (rot @ local).normalized()
+            hit, _, _, _, ob, _ = scene.ray_cast(depsgraph, origin, d)
+            if not hit:
+                continue
+            src = bpy.data.objects.get(ob.name) or ob
+            for name in spot_roots(src):
+                r = found.setdefault(name, [px, py, px, py, 0])
+                r[0], r[1] = min(r[0], px - step // 2), min(r[1], py - step // 2)
+                r[2], r[3] = max(r[2], px + step // 2), max(r[3], py + step // 2)
+                r[4] += step * step
+    return found
+
+
+def setup(job):
+    scene = bpy.context.scene
+    for ob in list(bpy.data.objects):
+        bpy.data.objects.remove(ob)
+    lib.make_materials()
+    settings = json.load(open(job["settings"]))
+    study.build()
+    items.build()
+    clues.build(settings["locks"])
+    cam = bpy.data.objects.new("camera", bpy.data.cameras.new("camera"))
+    scene.collection.objects.link(cam)
+    scene.camera = cam
+    r = scene.render
+    r.image_settings.file_format = "PNG"
+    r.image_settings.color_mode = "RGBA"
+    r.threads_mode = "FIXED"
+    r.threads = job.get("threads", 4)
+    scene.view_settings.view_transform = "Filmic"
+    scene.view_settings.look = "Medium High Contrast"
+    scene.view_settings.exposure = 0.0
+    if job.get("engine") == "cycles":
+        r.engine = "CYCLES"
+        scene.cycles.samples = job.get("samples", 128)
+        scene.cycles.sample_clamp_indirect = 0.5
+        scene.cycles.use_denoising = False
+    else:
+        r.engine = "BLENDER_EEVEE"
+        e = scene.eevee
+        e.taa_render_samples = job.get("samples", 48)
+        e.use_gtao = True
+        e.gtao_distance = 0.4
+        e.use_ssr = True
+        e.use_soft_shadows = bool(job.get("soft", True))
+        e.shadow_cube_size = "1024"
+        e.shadow_cascade_size = "2048"
+        e.use_bloom = True
+        e.bloom_intensity = 0.03
+    return scene, cam
+
+
+def main():
+    job = json.load(open(sys.argv[sys.argv.index("--") + 1]))
+    scene, cam = setup(job)
+    scale = job.get("scale", 1.0)
+    for row in job["rows"]:
+        t0 = time.time()
+        opts = row["options"]
+        cw, ch = (int(v) for v in opts.get("size", "1080x1920").split("x"))
+        apply_state(row["state"], opts)
+        place_camera(cam, row["camera"], cw / ch)
+        scene.render.resolution_x = int(round(cw * scale))
+        scene.render.resolution_y = int(round(ch * scale))
+        scene.render.resolution_percentage = 100
+        scene.render.film_transparent = bool(opts.get("alpha"))
+        spots = measure_spots(scene, cam, cw, ch)
+        scene.render.filepath = row["png"]
+        if not job.get("spots_only"):
+            bpy.ops.render.render(write_still=True)
+        print("ROW %s %.1f %s" % (row["id"], time.time() - t0, json.dumps(spots, sort_keys=True)), flush=True)
+
+
+if __name__ == "__main__":
+    main()
