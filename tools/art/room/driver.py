@@ -25,8 +25,8 @@ ART = os.path.join(ROOT, "content", "art")
 SETTINGS = os.path.join(ROOT, "content", "settings.json")
 MANIFEST = os.path.join(HERE, "rendered.json")
 SPOTS = os.path.join(HERE, "spots.json")
-TABLE = os.path.join(HERE, "views.txt")
-MODEL_FILES = ["lib.py", "furniture.py", "study.py", "items.py", "clues.py", "render_rows.py"]
+MODEL_FILES = ["lib.py", "place.py", "furniture.py", "study.py", "walls.py", "below.py", "items.py", "clues.py",
+               "render_rows.py"]
 
 sys.path.insert(0, HERE)
 import table  # noqa: E402
@@ -40,9 +40,13 @@ def model_hash():
     return h.hexdigest()
 
 
-def row_hash(base, row, render, spots, locks):
-    """The hash a row's picture was (or would be) made from."""
-    shown = sorted(lock for lock, groups in table.clue_groups().items() if any(g in spots for g in groups))
+def clues_in(found):
+    return sorted(lock for lock, groups in table.clue_groups().items() if any(g in found for g in groups))
+
+
+def row_hash(base, row, render, shown, locks):
+    """The hash a row's picture was (or would be) made from; SHOWN: the locks whose clues
+    the picture showed."""
     text = json.dumps([base, row["text"], render, [(lock, locks[lock]) for lock in shown]], sort_keys=True)
     return hashlib.sha256(text.encode()).hexdigest()[:16]
 
@@ -96,7 +100,7 @@ def main():
     samples = args.samples or (48 if args.engine == "eevee" else 128)
     render = {"engine": args.engine, "samples": samples, "scale": args.scale, "quality": args.quality}
 
-    rows = table.parse(TABLE)
+    rows = table.parse()
     locks = load(SETTINGS)["locks"]
     base = model_hash()
     manifest, spots = load(MANIFEST), load(SPOTS)
@@ -106,7 +110,10 @@ def main():
         stale = chosen
     else:
         stale = [r for r in chosen if args.force or not os.path.exists(os.path.join(ART, r["picture"] + ".webp"))
-                 or manifest.get(r["picture"]) != row_hash(base, r, render, spots.get(r["picture"], {}), locks)]
+                 or manifest.get(r["picture"], {}).get("hash") != row_hash(
+                     base, r, render, manifest.get(r["picture"], {}).get("clues", []), locks)]
+    # The places first, then pages, icons and the shell's pictures, then the closer looks.
+    stale.sort(key=lambda r: r["priority"])
     if args.slice:
         stale = stale[:args.slice]
     if args.list:
@@ -129,7 +136,8 @@ def main():
         rid = "r%04d" % i
         by_id[rid] = r
         jobs[i % len(jobs)].append({"id": rid, "png": os.path.join(work, rid + ".png"), "camera": r["camera"],
-                                    "state": r["state"], "options": r["options"]})
+                                    "fallback": r.get("fallback"), "state": r["state"], "options": r["options"],
+                                    "measure": "view" in r})
     lock = threading.Lock()
     done = [0]
     started = time.time()
@@ -138,10 +146,16 @@ def main():
     def finish(rid, seconds, found):
         r = by_id[rid]
         with lock:
-            spots[r["picture"]] = found
+            if "overlay" in r:
+                spots.setdefault(r["view"], {})[r["overlay"]] = found.get(r["overlay"], [0, 0, 0, 0, 0])
+            elif "view" in r:
+                overlays = {k: v for k, v in spots.get(r["view"], {}).items() if k in {
+                    o["overlay"] for o in rows if o.get("view") == r["view"] and "overlay" in o}}
+                spots[r["view"]] = dict(found, **overlays)
             if not args.spots_only:
                 encode(os.path.join(work, rid + ".png"), r["picture"], args.quality)
-                manifest[r["picture"]] = row_hash(base, r, render, found, locks)
+                shown = clues_in(found)
+                manifest[r["picture"]] = {"hash": row_hash(base, r, render, shown, locks), "clues": shown}
                 save(MANIFEST, manifest)
             save(SPOTS, spots)
             done[0] += 1
@@ -165,6 +179,16 @@ def main():
         seen = set()
         for line in proc.stdout:
             log.write(line)
+            if line.startswith("FAIL "):
+                _, rid, why = line.rstrip("\n").split(" ", 2)
+                with lock:
+                    failures.append("%s: %s" % (by_id[rid]["picture"], why))
+                seen.add(rid)
+            if line.startswith("MISS "):
+                _, rid, group_name = line.split()
+                with lock:
+                    failures.append("%s: no model object %s" % (by_id[rid]["picture"], group_name))
+                seen.add(rid)
             if line.startswith("ROW "):
                 _, rid, secs, found = line.rstrip("\n").split(" ", 3)
                 seen.add(rid)

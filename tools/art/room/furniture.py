@@ -29,17 +29,19 @@ def handle(g, x, y, z, w=0.12, mat="brass", variant=None):
     box(g, (w * 0.5, 0.004, 0.03), (x, y - 0.002, z), mat, bevel=0.001, variant=variant)
 
 
-def drawer(parent, name, w, h, depth, loc, mat, open_by=0.3, default="shut", inside=None):
-    """A drawer group: front panel with moulding and a pull; variants shut and open.
+def drawer(parent, name, w, h, depth, loc, mat, open_by=0.3, open_states=("open",)):
+    """A drawer group: front panel with moulding and a pull; shut by default, pulled out
+    in each of OPEN_STATES (what lies in it tells those apart).
 
     LOC is the centre of its front face; the box runs back along +y.
     """
-    g = group(name, parent, loc, default=default)
-    for variant, dy in (("shut", 0.0), ("open", -open_by)):
+    g = group(name, parent, loc, default="shut")
+    opened = "|".join(open_states)
+    for variant, dy in (("shut", 0.0), (opened, -open_by)):
         box(g, (w, 0.025, h), (0, dy, 0), mat, variant=variant, bevel=0.006)
         box(g, (w * 0.82, 0.01, h * 0.6), (0, dy - 0.014, 0), mat, variant=variant, bevel=0.004)
         handle(g, 0, dy - 0.014, 0, w=min(0.16, w * 0.35), variant=variant)
-        if variant == "open":
+        if variant != "shut":
             for sx in (-1, 1):
                 box(g, (0.015, depth, h * 0.8), (sx * (w / 2 - 0.03), dy + depth / 2, -0.02), mat, variant=variant)
             box(g, (w - 0.05, depth, 0.012), (0, dy + depth / 2, -h * 0.4), "walnut", variant=variant)
@@ -69,27 +71,35 @@ def carcass(g, w, d, h, mat, plinth=0.08, cornice=True):
         box(g, (w + 0.1, d + 0.06, 0.03), (0, -0.02, h + 0.05), mat, bevel=0.01)
 
 
-def lock_box(parent, name, loc, rot, mat, lid_mat="brass", size=(0.34, 0.24, 0.2), dials=4, default="shut"):
+def lock_box(parent, name, loc, rot, mat, lid_mat="brass", size=(0.34, 0.24, 0.2), dials=4, default="shut",
+             switches=False):
     """A small strongbox with a dial lock on its front; variants shut and open (lid up)."""
     w, d, h = size
     g = group(name, parent, loc, rot, default=default)
-    box(g, (w, d, h * 0.7), (0, 0, h * 0.35), mat, bevel=0.01)
+    box(g, (w, d, h * 0.25), (0, 0, h * 0.125), mat, bevel=0.01)
+    box(g, (w, d, h * 0.45), (0, 0, h * 0.475), mat, variant="shut", bevel=0.01)
     for sx in (-1, 1):
         box(g, (0.02, d + 0.01, h * 0.72), (sx * (w / 2 - 0.03), 0, h * 0.36), lid_mat, bevel=0.004)
     for sx in (-1, 1):
         for sy in (-1, 1):
             sphere(g, 0.015, (sx * (w / 2 - 0.02), sy * (d / 2 - 0.02), 0.006), lid_mat)
     # Lid: shut sits on top, open is hinged back along the rear edge.
-    box(g, (w + 0.01, d + 0.01, h * 0.3), (0, 0, h * 0.85), mat, variant="shut", bevel=0.012)
-    box(g, (w * 0.6, d * 0.6, 0.01), (0, 0, h + 0.005), lid_mat, variant="shut", bevel=0.003)
-    box(g, (w + 0.01, h * 0.3, d + 0.01), (0, d / 2 + h * 0.15, h * 0.7 + d / 2), mat, variant="open", bevel=0.012,
-        rot=(-12, 0, 0))
-    box(g, (w - 0.03, d - 0.03, 0.01), (0, 0, h * 0.45), "velvet_red", variant="open")
-    # Dial panel.
-    box(g, (w * 0.8, 0.012, h * 0.28), (0, -d / 2 - 0.006, h * 0.4), lid_mat, bevel=0.003)
-    for i in range(dials):
-        x = (i - (dials - 1) / 2) * (w * 0.7 / max(1, dials))
-        cyl(g, min(0.022, w * 0.3 / dials), 0.02, (x, -d / 2 - 0.016, h * 0.4), "iron", rot=(90, 0, 0), verts=12)
+    lid = group(name + "_lid", g, (0, 0, 0))
+    box(lid, (w + 0.01, d + 0.01, h * 0.3), (0, 0, h * 0.85), mat, variant="shut", bevel=0.012)
+    box(lid, (w * 0.6, d * 0.6, 0.01), (0, 0, h + 0.005), lid_mat, variant="shut", bevel=0.003)
+    box(lid, (w + 0.01, h * 0.3, d + 0.01), (0, d / 2 + h * 0.15 + 0.02, h * 0.7 + d / 2), mat, variant="open",
+        bevel=0.012, rot=(-12, 0, 0))
+    box(g, (w - 0.05, d - 0.05, 0.01), (0, 0, h * 0.2), "velvet_red", variant="open")
+    for sx in (-1, 1):
+        box(g, (0.02, d - 0.02, h * 0.5), (sx * (w / 2 - 0.02), 0, h * 0.45), mat, variant="open")
+    box(g, (w - 0.02, 0.02, h * 0.5), (0, d / 2 - 0.02, h * 0.45), mat, variant="open")
+    box(g, (w - 0.02, 0.02, h * 0.5), (0, -d / 2 + 0.02, h * 0.45), mat, variant="open")
+    if dials:
+        n = dials if not switches else 9
+        cols = 3 if switches else None
+        spacing = (w * 0.7 / (n + 1)) if not switches else 0.05
+        dial_row(g, name, n, (0, -d / 2 - 0.012, h * (0.45 if not switches else 0.58)), spacing,
+                 r=min(0.018, spacing * 0.4), switches=switches, cols=cols)
     return g
 
 
@@ -135,3 +145,29 @@ def gear(g, r, thick, loc, rot, mat="brass", teeth=14):
 
 def ring(g, r, loc, rot, mat="brass"):
     torus(g, r, r * 0.15, loc, mat, rot=rot)
+
+
+def dial_row(parent, prefix, count, loc, spacing, r=0.02, pull=True, switches=False, cols=None):
+    """A lock's wheels PREFIX_wheel_1.. left to right (or toggle switches in rows of COLS),
+    and its pull knob PREFIX_pull, on a plate facing -y centred at LOC."""
+    x0, y0, z0 = loc
+    cols = cols or count
+    rows = (count + cols - 1) // cols
+    box(parent, (spacing * (cols + (1 if pull else 0)) + r * 2, 0.01, rows * r * 3.2), (x0 + (spacing / 2 if pull else 0),
+                                                                                      y0 + 0.006, z0 - (rows - 1) * r * 1.6),
+        "brass", bevel=0.003)
+    for i in range(count):
+        row, col = divmod(i, cols)
+        x = x0 + (col - (cols - 1) / 2) * spacing
+        z = z0 - row * r * 3.2
+        w = group("%s_wheel_%d" % (prefix, i + 1), parent, (x, y0, z))
+        if switches:
+            box(w, (r * 1.2, 0.01, r * 2.0), (0, -0.004, 0), "iron", bevel=0.002)
+            box(w, (r * 0.5, 0.02, r * 0.9), (0, -0.014, r * 0.35), "paper", bevel=0.002)
+        else:
+            cyl(w, r, r * 1.4, (0, -0.004, 0), "iron", rot=(0, 90, 0), verts=10)
+            cyl(w, r * 0.8, r * 1.5, (0, -0.004, 0), "paper", rot=(0, 90, 0), verts=10)
+    if pull:
+        p = group(prefix + "_pull", parent, (x0 + ((cols - 1) / 2 + 1) * spacing, y0, z0))
+        cyl(p, r * 0.5, 0.03, (0, -0.015, 0), "brass", rot=(90, 0, 0))
+        sphere(p, r * 0.9, (0, -0.035, 0), "brass")

@@ -1,5 +1,200 @@
-"""The ten items, modelled where they lie in the room."""
+"""The ten items (and the spare bulb), each a function that models it into a group.
+
+The room places them where they lie; `build()` also sets every form of every item on the
+studio table far from the room (x = 50), where the close-up pages and the inventory icons
+are taken: group "studio_<item>_<form>", all hidden but the one a picture names.
+"""
+import math
+
+from lib import box, cyl, detail, group, prism, sphere, torus
+
+STUDIO = (50.0, 0.0, 0.9)
+
+
+def _group(parent, name, loc, rot=(0, 0, 0), variant=None, spot=True, tag=None):
+    g = group(name if spot is True else (spot or name) + "_model", parent, loc, rot, spot=spot, variant=variant)
+    if tag:
+        detail(tag, g, (0, 0, 0.02), 0.09)
+    return g
+
+
+def candle(parent, loc, form, variant=None, spot="candle", tag=None):
+    g = _group(parent, "candle_" + form, loc, variant=variant, spot=spot, tag=tag)
+    cyl(g, 0.024, 0.2, (0, 0, 0.1), "wax", verts=20)
+    sphere(g, 0.024, (0, 0, 0.2), "wax", scale=(1, 1, 0.3))
+    cyl(g, 0.002, 0.02, (0, 0, 0.215), "black")
+    if form == "lit":
+        sphere(g, 0.01, (0, 0, 0.24), "flame", scale=(1, 1, 2.4))
+    if form == "base":
+        cyl(g, 0.018, 0.003, (0, 0, 0.0), "red_ink")
+    return g
+
+
+def matchbox(parent, loc, spot="matchbox", tag=None, form="shut"):
+    g = _group(parent, "matchbox_" + form, loc, rot=(0, 0, 15), spot=spot, tag=tag)
+    box(g, (0.12, 0.07, 0.025), (0, 0, 0.0125), "red_wood", bevel=0.002)
+    box(g, (0.07, 0.072, 0.026), (0.01, 0, 0.0125), "paper", bevel=0.001)
+    if form == "open":
+        box(g, (0.11, 0.065, 0.02), (0.07, 0, 0.011), "paper", bevel=0.001)
+        for k in range(3):
+            cyl(g, 0.003, 0.1, (0.07, -0.015 + k * 0.015, 0.02), "oak", rot=(0, 90, 0))
+            sphere(g, 0.005, (0.12, -0.015 + k * 0.015, 0.02), "paint_red")
+    return g
+
+
+def pocket_torch(parent, loc, spot="pocket_torch", tag=None, form="plain"):
+    g = _group(parent, "pocket_torch_" + form, loc, rot=(0, 0, 0), spot=spot, tag=tag)
+    cyl(g, 0.018, 0.14, (0, 0, 0.02), "brass", rot=(0, 90, 0))
+    cyl(g, 0.026, 0.04, (0.08, 0, 0.02), "brass", rot=(0, 90, 0), radius2=0.02)
+    cyl(g, 0.022, 0.004, (0.1, 0, 0.02), "glass" if form != "lens" else "bulb", rot=(0, 90, 0))
+    box(g, (0.03, 0.01, 0.012), (-0.01, -0.018, 0.02), "iron", bevel=0.002)
+    return g
+
+
+def light_bulb(parent, loc, variant=None, spot="light_bulb", blackened=False, lying=False, lit=False, tag=None):
+    name = "spare_bulb" if blackened else "light_bulb"
+    g = _group(parent, name + ("_lit" if lit else ""), loc, rot=(90, 0, 0) if lying else (0, 0, 0), variant=variant,
+               spot=spot, tag=tag)
+    sphere(g, 0.035, (0, 0, 0.055), "bulb" if lit else ("black" if blackened else "glass"), scale=(1, 1, 1.2))
+    cyl(g, 0.014, 0.03, (0, 0, 0.012), "brass", verts=16)
+    for k in range(3):
+        torus(g, 0.014, 0.002, (0, 0, 0.004 + k * 0.008), "brass")
+    cyl(g, 0.002, 0.03, (0, 0, 0.05), "steel")
+    return g
+
+
+def key_shank(parent, name, loc, form, variant=None, spot="key_shank", upright=False):
+    g = group(name, parent, loc, (0, 90, 0) if upright else (0, 0, 0), spot=spot, variant=variant)
+    length = 0.07 if form == "half" else 0.14
+    cyl(g, 0.007, length, (0, 0, 0.008), "brass", rot=(0, 90, 0))
+    for k in range(int(length / 0.01)):
+        torus(g, 0.007, 0.0015, (-length / 2 + 0.005 + k * 0.01, 0, 0.008), "brass", rot=(0, 90, 0))
+    if form == "whole":
+        torus(g, 0.009, 0.002, (0, 0, 0.008), "iron", rot=(0, 90, 0))
+    return g
+
+
+def sluice_stone(parent, loc, variant=None, spot="sluice_stone"):
+    g = group("sluice_stone" if spot else "stone_model", parent, loc, spot=spot, variant=variant)
+    pts = [(0.025 * math.cos(2 * math.pi * i / 8), 0.025 * math.sin(2 * math.pi * i / 8)) for i in range(8)]
+    prism(g, pts, 0.018, (0, 0, 0.009), "paint_blue")
+    prism(g, [(x * 0.6, y * 0.6) for x, y in pts], 0.01, (0, 0, 0.02), "glass")
+    return g
+
+
+def clasp_key(parent, loc, variant=None, spot="clasp_key", tag=None):
+    g = _group(parent, "clasp_key", loc, rot=(0, 0, 25), variant=variant, spot=spot, tag=tag)
+    torus(g, 0.02, 0.004, (-0.04, 0, 0.004), "iron")
+    cyl(g, 0.004, 0.06, (0, 0, 0.004), "iron", rot=(0, 90, 0))
+    box(g, (0.004, 0.02, 0.006), (0.03, 0.008, 0.004), "iron", bevel=0)
+    box(g, (0.03, 0.02, 0.002), (-0.07, 0.01, 0.002), "paper", rot=(0, 0, 20), bevel=0)
+    return g
+
+
+def dynamo(parent, loc, form, spot="dynamo", tag=None):
+    g = _group(parent, "dynamo_" + form, loc, spot=spot, tag=tag)
+    cyl(g, 0.045, 0.07, (0, 0, 0.045), "iron", rot=(0, 90, 0))
+    box(g, (0.07, 0.06, 0.01), (0, 0, 0.005), "walnut", bevel=0.002)
+    cyl(g, 0.03, 0.004, (-0.037, 0, 0.045), "paper", rot=(0, 90, 0))
+    ang = 60 if form == "wound" else -60
+    box(g, (0.002, 0.002, 0.02), (-0.04, 0, 0.05), "red_ink", rot=(ang, 0, 0), bevel=0)
+    crank = group(g.name + "_crank", g, (0.04, 0, 0.045), spot=False)
+    if form == "folded":
+        box(crank, (0.008, 0.008, 0.05), (0.005, 0, -0.02), "brass", bevel=0.001)
+    else:
+        box(crank, (0.008, 0.06, 0.008), (0.005, 0.03, 0), "brass", bevel=0.001)
+        cyl(crank, 0.006, 0.03, (0.02, 0.06, 0), "walnut", rot=(0, 90, 0))
+    box(g, (0.03, 0.002, 0.015), (0, -0.046, 0.045), "brass", bevel=0)
+    return g
+
+
+def medallion(parent, loc, rot, form, variant=None, spot="medallion", tag=None):
+    g = _group(parent, "medallion_" + form, loc, rot=rot, variant=variant, spot=spot, tag=tag)
+    cyl(g, 0.05, 0.008, (0, 0, 0.004), "brass", verts=40)
+    torus(g, 0.05, 0.004, (0, 0, 0.008), "brass")
+    for sx in (-1, 1):
+        prism(g, [(-0.012, 0), (0.012, 0), (0, 0.02)], 0.006, (sx * 0.025, 0.04, 0.008), "brass")
+        sphere(g, 0.008, (sx * 0.018, 0.018, 0.01), "iron")
+    cyl(g, 0.02, 0.004, (0, -0.012, 0.01), "black" if form == "empty" else "brass")
+    if form in ("loose", "finished"):
+        sluice_stone(g, (0.004 if form == "loose" else 0, -0.012, 0.006), spot=False)
+    if form == "finished":
+        for k in range(4):
+            a = math.pi / 4 + k * math.pi / 2
+            box(g, (0.006, 0.006, 0.012), (0.022 * math.cos(a), -0.012 + 0.022 * math.sin(a), 0.016), "brass",
+                bevel=0)
+    return g
+
+
+def key_bow(parent, loc, form, variant=None, spot="key_bow", lying=False):
+    g = group("key_bow_" + form if spot != "key_bow" else "key_bow", parent, loc, (0, 0, 0), spot=spot, variant=variant)
+    torus(g, 0.04, 0.008, (0, 0, 0.008), "brass")
+    for k in range(4):
+        a = k * math.pi / 2
+        sphere(g, 0.012, (0.04 * math.cos(a), 0.04 * math.sin(a), 0.008), "brass")
+    cyl(g, 0.015, 0.006, (0, 0, 0.008), "brass")
+    cyl(g, 0.008, 0.03, (0.055, 0, 0.008), "brass", rot=(0, 90, 0))
+    cyl(g, 0.004, 0.032, (0.056, 0, 0.008), "black", rot=(0, 90, 0))
+    if form in ("whole",):
+        cyl(g, 0.007, 0.14, (0.14, 0, 0.008), "brass", rot=(0, 90, 0))
+        box(g, (0.02, 0.005, 0.03), (0.2, 0, -0.005), "brass", bevel=0.001)
+    return g
+
+
+# Studio forms: (item function, form) per page family; the page rows frame these groups.
+FORMS = {
+    "candle_unlit": lambda p: candle(p, (0, 0, 0), "unlit", spot=False),
+    "candle_lit": lambda p: candle(p, (0, 0, 0), "lit", spot=False),
+    "candle_base": lambda p: candle(p, (0, 0, 0), "base", spot=False),
+    "matchbox_shut": lambda p: matchbox(p, (0, 0, 0), spot=False),
+    "matchbox_open": lambda p: matchbox(p, (0, 0, 0), spot=False, form="open"),
+    "torch": lambda p: pocket_torch(p, (0, 0, 0), spot=False),
+    "torch_lens": lambda p: pocket_torch(p, (0, 0, 0), spot=False, form="lens"),
+    "bulb": lambda p: light_bulb(p, (0, 0, 0), spot=False),
+    "bulbs": lambda p: (light_bulb(p, (-0.045, 0, 0), spot=False), light_bulb(p, (0.045, 0, 0), spot=False,
+                                                                           blackened=True)),
+    "shank_half": lambda p: key_shank(p, "studio_shank_half_model", (0, 0, 0), "half", spot=False),
+    "shank_whole": lambda p: key_shank(p, "studio_shank_whole_model", (0, 0, 0), "whole", spot=False),
+    "stone": lambda p: sluice_stone(p, (0, 0, 0), spot=False),
+    "clasp_key": lambda p: clasp_key(p, (0, 0, 0), spot=False),
+    "dynamo_folded": lambda p: dynamo(p, (0, 0, 0), "folded", spot=False),
+    "dynamo_wound": lambda p: dynamo(p, (0, 0, 0), "wound", spot=False),
+    "medallion_empty": lambda p: medallion(p, (0, 0, 0), (0, 0, 0), "empty", spot=False),
+    "medallion_loose": lambda p: medallion(p, (0, 0, 0), (0, 0, 0), "loose", spot=False),
+    "medallion_finished": lambda p: medallion(p, (0, 0, 0), (0, 0, 0), "finished", spot=False),
+    "medallion_back": lambda p: medallion(p, (0, 0, 0), (180, 0, 0), "empty", spot=False),
+    "key_bow": lambda p: key_bow(p, (0, 0, 0), "front", spot=False),
+    "key_bow_back": lambda p: key_bow(p, (0, 0, 0), "back", spot=False),
+    "key_whole": lambda p: key_bow(p, (-0.06, 0, 0), "whole", spot=False),
+}
 
 
 def build():
-    pass
+    """The studio: a velvet-covered table and one group per item form."""
+    x, y, z = STUDIO
+    s = group("studio_set", None, (x, y, 0), spot=False)
+    box(s, (1.2, 1.2, 0.04), (0, 0, z - 0.02), "velvet_red", bevel=0.01)
+    box(s, (3.0, 0.05, 3.0), (0, 0.8, 1.0), "velvet_green", bevel=0)
+    for name, make in FORMS.items():
+        g = group("studio_" + name, None, (x, y, z), spot=False)
+        make(g)
+    symbols()
+
+
+def symbols():
+    """The lock symbols: a brass wheel face with a digit, a switch off and on, four shapes."""
+    from lib import SHAPE_MATS, shape_points, text
+    x, y, z = STUDIO
+    for d in range(10):
+        g = group("studio_digit_%d" % d, None, (x, y - 2, z), spot=False)
+        cyl(g, 0.05, 0.01, (0, 0, 0), "brass", rot=(90, 0, 0), verts=40)
+        torus(g, 0.05, 0.004, (0, -0.006, 0), "brass", rot=(90, 0, 0))
+        text(g, str(d), 0.06, (0, -0.007, -0.002), "ink")
+    for k in range(2):
+        g = group("studio_switch_%d" % k, None, (x, y - 2, z), spot=False)
+        box(g, (0.06, 0.01, 0.09), (0, 0, 0), "iron", bevel=0.004)
+        box(g, (0.03, 0.03, 0.04), (0, -0.02, 0.02 if k else -0.02), "paper" if k == 0 else "window_lit", bevel=0.004)
+    for k in range(4):
+        g = group("studio_shape_%d" % k, None, (x, y - 2, z), spot=False)
+        cyl(g, 0.05, 0.01, (0, 0, 0), "brass", rot=(90, 0, 0), verts=40)
+        prism(g, shape_points(k, 0.035), 0.006, (0, -0.007, 0), SHAPE_MATS[k], rot=(90, 0, 0))

@@ -149,9 +149,9 @@ def make_materials():
     m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
     m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
     m["marble"] = noisy("marble", (0.85, 0.83, 0.78), (0.65, 0.62, 0.58), scale=4, rough=0.2, bump=0.0)
-    m["rug"] = checker_fabric("rug", (0.35, 0.05, 0.04), (0.12, 0.10, 0.22))
+    m["rug"] = checker_fabric("rug", (0.16, 0.025, 0.02), (0.11, 0.03, 0.025), scale=40)
     m["sky"] = plain("sky", (0.35, 0.45, 0.7), emit=2.0)
-    m["night"] = plain("night", (0.03, 0.05, 0.12), emit=1.0)
+    m["night"] = plain("night", (0.03, 0.05, 0.12), emit=0.35)
     m["water"] = plain("water", (0.1, 0.25, 0.35), rough=0.05, transmission=0.0)
     m["flame"] = plain("flame", (1.0, 0.6, 0.2), emit=12.0)
     m["bulb"] = plain("bulb", (1.0, 0.85, 0.6), emit=8.0)
@@ -177,8 +177,13 @@ def make_materials():
 
 # ---- groups and parts -------------------------------------------------------------
 
-def group(name, parent=None, loc=(0, 0, 0), rot=(0, 0, 0), default=None, spot=True):
-    """A named thing of the room; default: the variant shown when a view names none."""
+def group(name, parent=None, loc=(0, 0, 0), rot=(0, 0, 0), default=None, spot=True, variant=None):
+    """A named thing of the room; default: the variant shown when a view names none.
+
+    SPOT may be another name to report the group's extent under (two halves of one item
+    lying in two places are both "key_shank"); VARIANT puts the whole group in one variant
+    of the nearest enclosing group that has variants.
+    """
     e = bpy.data.objects.new(name, None)
     bpy.context.scene.collection.objects.link(e)
     e.location = loc
@@ -186,9 +191,11 @@ def group(name, parent=None, loc=(0, 0, 0), rot=(0, 0, 0), default=None, spot=Tr
     if parent is not None:
         e.parent = parent
     if spot:
-        e["spot"] = 1
+        e["spot"] = spot if isinstance(spot, str) else name
     if default:
         e["default"] = default
+    if variant:
+        e["variant"] = variant
     return e
 
 
@@ -327,3 +334,24 @@ def shape_points(kind, r):
 
 
 SHAPE_MATS = ["paint_red", "paint_blue", "paint_green", "paint_yellow"]
+
+
+def detail(name, parent, loc, radius=0.08):
+    """A named spot on a larger piece for a closer look to frame: an empty of RADIUS."""
+    e = group(name, parent, loc)
+    e["radius"] = radius
+    return e
+
+
+def text(parent, body, size, loc, mat, rot=(90, 0, 0), variant=None, name="text", extrude=0.002, align="CENTER"):
+    """Digits or signs as a flat solid, facing -y by default."""
+    cu = bpy.data.curves.new(name, "FONT")
+    cu.body = body
+    cu.size = size
+    cu.extrude = extrude
+    cu.align_x = align
+    cu.align_y = "CENTER"
+    ob = bpy.data.objects.new(_uname(parent, name), cu)
+    ob.location = loc
+    ob.rotation_euler = tuple(math.radians(a) for a in rot)
+    return _finish(ob, parent, mat, variant, 0)

@@ -17,12 +17,11 @@ import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clues  # noqa: E402
 import items  # noqa: E402
 import lib  # noqa: E402
 import study  # noqa: E402
 
-RAY_STEP = 10  # canvas pixels between ray casts when measuring spots
+RAY_STEP = 12  # canvas pixels between ray casts when measuring spots
 
 
 def spot_roots(ob):
@@ -30,7 +29,7 @@ def spot_roots(ob):
     out = []
     while ob is not None:
         if "spot" in ob:
-            out.append(ob.name)
+            out.append(ob["spot"])
         ob = ob.parent
     return out
 
@@ -50,28 +49,32 @@ def descendants(root):
 
 
 def apply_state(state, options):
-    """Shows the variants STATE picks ({group: variant}; variant "-" hides the group)."""
-    hidden_roots = {name for name, v in state.items() if v == "-"}
+    """Shows the variants STATE picks ({group: variant}; "-" hides the group), hiding
+    everything below a hidden object; with option "only", just the listed groups (the rest
+    hidden, or cut out of the picture as holdouts with option "holdout")."""
     only = set(options.get("only", "").split(",")) - {""}
     keep = set()
     for name in only:
         keep.update(o.name for o in descendants(bpy.data.objects[name]))
+
+    def visit(ob, hidden):
+        if "variant" in ob:
+            owner = variant_owner(ob)
+            if owner is not None and state.get(owner.name, owner["default"]) not in ob["variant"].split("|"):
+                hidden = True
+        if state.get(ob.name) == "-":
+            hidden = True
+        if ob.type != "LIGHT":
+            hide = hidden or (bool(only) and not options.get("holdout") and ob.name not in keep)
+            ob.hide_render = hide
+            ob.hide_viewport = hide
+            ob.is_holdout = bool(only and options.get("holdout") and ob.name not in keep)
+        for c in ob.children:
+            visit(c, hidden)
+
     for ob in bpy.data.objects:
-        if ob.type == "LIGHT":
-            continue
-        hide = False
-        owner = variant_owner(ob) if "variant" in ob else None
-        if owner is not None:
-            hide = ob["variant"] != state.get(owner.name, owner["default"])
-        p = ob
-        while p is not None and not hide:
-            hide = p.name in hidden_roots
-            p = p.parent
-        if only and not options.get("holdout") and ob.name not in keep:
-            hide = True
-        ob.hide_render = hide
-        ob.hide_viewport = hide
-        ob.is_holdout = bool(only and options.get("holdout") and ob.name not in keep)
+        if ob.parent is None:
+            visit(ob, False)
 
 
 def visible_box(name):
@@ -79,7 +82,11 @@ def visible_box(name):
     lo = Vector((1e9, 1e9, 1e9))
     hi = -lo
     for ob in descendants(bpy.data.objects[name]):
-        if ob.type != "MESH" or ob.hide_render:
+        if ob.type == "EMPTY" and "radius" in ob:
+            c, rad = ob.matrix_world.translation, ob["radius"]
+            lo = Vector(map(min, lo, c - Vector((rad, rad, rad))))
+            hi = Vector(map(max, hi, c + Vector((rad, rad, rad))))
+        if ob.type not in ("MESH", "FONT") or ob.hide_render:
             continue
         for c in ob.bound_box:
             w = ob.matrix_world @ Vector(c)
@@ -151,9 +158,8 @@ def setup(job):
         bpy.data.objects.remove(ob)
     lib.make_materials()
     settings = json.load(open(job["settings"]))
-    study.build()
+    study.build(settings["locks"])
     items.build()
-    clues.build(settings["locks"])
     cam = bpy.data.objects.new("camera", bpy.data.cameras.new("camera"))
     scene.collection.objects.link(cam)
     scene.camera = cam
@@ -176,8 +182,8 @@ def setup(job):
         e.taa_render_samples = job.get("samples", 48)
         e.use_gtao = True
         e.gtao_distance = 0.4
-        e.use_ssr = True
-        e.use_soft_shadows = bool(job.get("soft", True))
+        e.use_ssr = False
+        e.use_soft_shadows = bool(job.get("soft", False))
         e.shadow_cube_size = "1024"
         e.shadow_cascade_size = "2048"
         e.use_bloom = True
@@ -190,20 +196,33 @@ def main():
     scene, cam = setup(job)
     scale = job.get("scale", 1.0)
     for row in job["rows"]:
-        t0 = time.time()
-        opts = row["options"]
-        cw, ch = (int(v) for v in opts.get("size", "1080x1920").split("x"))
-        apply_state(row["state"], opts)
-        place_camera(cam, row["camera"], cw / ch)
-        scene.render.resolution_x = int(round(cw * scale))
-        scene.render.resolution_y = int(round(ch * scale))
-        scene.render.resolution_percentage = 100
-        scene.render.film_transparent = bool(opts.get("alpha"))
-        spots = measure_spots(scene, cam, cw, ch)
-        scene.render.filepath = row["png"]
-        if not job.get("spots_only"):
-            bpy.ops.render.render(write_still=True)
-        print("ROW %s %.1f %s" % (row["id"], time.time() - t0, json.dumps(spots, sort_keys=True)), flush=True)
+        try:
+            render_row(scene, cam, row, job, scale)
+        except Exception as e:  # one broken row must not cost the rest of the slice
+            print("FAIL %s %s" % (row["id"], str(e).replace("\n", " ")), flush=True)
+
+
+def render_row(scene, cam, row, job, scale):
+    t0 = time.time()
+    opts = row["options"]
+    cw, ch = (int(v) for v in opts.get("size", "1080x1920").split("x"))
+    apply_state(row["state"], opts)
+    camera = row["camera"]
+    if camera[0] == "frame" and camera[1] not in bpy.data.objects:
+        if not row.get("fallback"):
+            print("MISS %s %s" % (row["id"], camera[1]), flush=True)
+            return
+        camera = row["fallback"]
+    place_camera(cam, camera, cw / ch)
+    scene.render.resolution_x = int(round(cw * scale))
+    scene.render.resolution_y = int(round(ch * scale))
+    scene.render.resolution_percentage = 100
+    scene.render.film_transparent = bool(opts.get("alpha"))
+    spots = measure_spots(scene, cam, cw, ch) if row.get("measure") else {}
+    scene.render.filepath = row["png"]
+    if not job.get("spots_only"):
+        bpy.ops.render.render(write_still=True)
+    print("ROW %s %.1f %s" % (row["id"], time.time() - t0, json.dumps(spots, sort_keys=True)), flush=True)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,170 @@
+"""The rows to render: every view of the room's plan (views.json) through the reviewed
+cameras of cameras.txt, and the other pictures of pictures.txt.
+
+A row: {"picture": path under content/art without extension, "camera": spec, "state":
+{group: variant or "-"}, "options": {...}, "text": what the row's hash is taken of}.
+Camera specs: ["pose", eye, target, lens] or ["frame", group, azimuth, elevation, fill,
+lens] (see render_rows.place_camera); a row may carry "fallback", the camera used when
+its framed group is not in the model.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Things that lie loose in boxes: drawn only on a view where a button names them, so the
+# same camera shows a box with its item and, on the next view, without it.
+LOOSE = ["dynamo", "medallion", "matchbox", "light_bulb", "box_2_sketch", "pocket_torch"]
+# A prop's picture lies over its view; the view under it shows the state after the prop
+# is gone.
+UNDER_PROPS = {"dark_lamp": {"socket": "lit"}, "panels_prop": {"panels": "gone"}, "shelf_bar": {"shelf": "shut"},
+               "statue_eyes": {"statue": "answered"}, "compartment_shut": {"shelf_compartment": "open"},
+               "rope": {}, "cobweb_stand": {}, "shadow_corner": {}}
+OVERLAY_PICTURES = {"PANEL%d" % k: "rooms/panel%d" % k for k in range(1, 6)}
+OVERLAY_PICTURES.update({"HASHIGO": "rooms/hashigo", "BATT": "rooms/batt"})
+OVERLAY_PICTURES.update({"Kesi%d" % k: "rooms/kesi%d" % k for k in range(1, 9)})
+
+
+def _numbers(text):
+    return [float(v) for v in text.split(",")]
+
+
+def parse_camera(words):
+    if words[0] == "pose":
+        return ["pose", _numbers(words[1]), _numbers(words[2]), float(words[3])]
+    if words[0] == "frame":
+        return ["frame", words[1]] + [float(w) for w in words[2:]]
+    raise ValueError("unknown camera kind %r" % words[0])
+
+
+def parse_state(words):
+    state = {}
+    for w in words:
+        if w.startswith("-"):
+            state[w[1:]] = "-"
+        else:
+            k, v = w.split("=", 1)
+            state[k] = v
+    return state
+
+
+def parse_options(words):
+    opts = {}
+    for w in words:
+        k, _, v = w[1:].partition("=")
+        opts[k] = v or True
+    return opts
+
+
+def read_lines(path):
+    with open(path) as fh:
+        for number, line in enumerate(fh, 1):
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield number, line
+
+
+def cameras(path=os.path.join(HERE, "cameras.txt")):
+    """name -> (camera spec, context state): `NAME KIND ARGS... [| STATE...]`."""
+    out = {}
+    for number, line in read_lines(path):
+        spec, _, context = line.partition("|")
+        words = spec.split()
+        try:
+            out[words[0]] = (parse_camera(words[1:]), parse_state(context.split()))
+        except (ValueError, IndexError) as e:
+            raise SystemExit("%s:%d: %s" % (path, number, e))
+    return out
+
+
+def view_rows(plan, cams):
+    rows = []
+    leads_to = {}
+    for n, v in plan["views"].items():
+        for b in v["buttons"]:
+            if b["op"].startswith("STAGE"):
+                leads_to.setdefault(int(b["op"][5:]), b["object"])
+    for n in sorted(plan["views"], key=int):
+        v = plan["views"][n]
+        name = v["camera"]
+        state = {}
+        fallback = None
+        if name in cams:
+            camera, context = cams[name]
+            state.update(context)
+        else:
+            target = leads_to.get(int(n))
+            camera = ["frame", target, 0.0, 12.0, 0.55, 50.0]
+            back = v["back"] if isinstance(v["back"], int) else None
+            back_cam = plan["views"][str(back)]["camera"] if back else None
+            if back_cam in cams:
+                fallback = cams[back_cam][0]
+                state.update(cams[back_cam][1])
+        state.update(v["state"])
+        shown = {b["object"] for b in v["buttons"]}
+        for item in LOOSE:
+            if item not in shown:
+                state.setdefault(item, "-")
+        for o in v.get("overlays", []):
+            state[o["object"]] = "-"
+            for k, val in UNDER_PROPS.get(o["object"], {}).items():
+                state.setdefault(k, val)
+            if o["object"].startswith("panel_"):
+                state.setdefault("panels_prop", "-")
+        for prop in UNDER_PROPS:
+            if prop not in {o["object"] for o in v.get("overlays", [])}:
+                state.setdefault(prop, "-")
+        row = {"picture": "rooms/view%03d" % int(n), "camera": camera, "state": state, "options": {}, "view": n,
+               "priority": 2 if name.startswith("look_") else 0}
+        if fallback:
+            row["fallback"] = fallback
+        rows.append(row)
+        for o in v.get("overlays", []):
+            ostate = dict(state)
+            ostate.pop(o["object"])
+            rows.append({"picture": OVERLAY_PICTURES[o["name"]], "camera": camera, "state": ostate,
+                         "options": {"only": o["object"], "holdout": True, "alpha": True}, "fallback": fallback,
+                         "view": n, "overlay": o["object"], "priority": 0})
+    return rows
+
+
+def picture_rows(path=os.path.join(HERE, "pictures.txt"), cams=None):
+    """`PICTURE CAMERA-NAME|KIND ARGS... [| STATE...] [@OPTION...]`."""
+    rows = []
+    for number, line in read_lines(path):
+        spec, _, rest = line.partition("|")
+        words = spec.split()
+        opts = parse_options([w for w in rest.split() if w.startswith("@")] +
+                             [w for w in words if w.startswith("@")])
+        words = [w for w in words if not w.startswith("@")]
+        state = parse_state([w for w in rest.split() if not w.startswith("@")])
+        try:
+            if words[1] in (cams or {}):
+                camera, context = cams[words[1]]
+                state = dict(context, **state)
+            else:
+                camera = parse_camera(words[1:])
+        except (ValueError, IndexError) as e:
+            raise SystemExit("%s:%d: %s" % (path, number, e))
+        rows.append({"picture": words[0], "camera": camera, "state": state, "options": opts, "priority": 1})
+    return rows
+
+
+def parse(plan_path=os.path.join(HERE, "views.json")):
+    with open(plan_path) as fh:
+        plan = json.load(fh)
+    cams = cameras()
+    rows = view_rows(plan, cams) + picture_rows(cams=cams)
+    seen = set()
+    for r in rows:
+        if r["picture"] in seen:
+            raise SystemExit("table: picture %s is made twice" % r["picture"])
+        seen.add(r["picture"])
+        r["text"] = json.dumps([r["picture"], r["camera"], r.get("fallback"), r["state"], r["options"]],
+                               sort_keys=True)
+    return rows
+
+
+def clue_groups():
+    import clues
+    return clues.CLUE_GROUPS
