@@ -7,7 +7,7 @@ import clues
 import furniture as f
 import items
 from lib import box, cyl, detail, group, prism, sphere, torus
-from place import placed
+from place import H, placed
 
 
 def move(name, parent, loc, rot_z=0.0):
