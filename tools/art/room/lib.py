@@ -133,7 +133,7 @@ def make_materials():
     m["walnut"] = wood("walnut", (0.10, 0.045, 0.02), (0.24, 0.12, 0.05), rough=0.35)
     m["red_wood"] = wood("red_wood", (0.22, 0.05, 0.03), (0.40, 0.12, 0.06), rough=0.35)
     m["beam"] = wood("beam", (0.08, 0.04, 0.02), (0.16, 0.08, 0.04), rough=0.7)
-    m["brass"] = noisy("brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.28, metal=1.0, bump=0.01)
+    m["brass"] = noisy("brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.35, metal=0.75, bump=0.01)
     m["iron"] = noisy("iron", (0.08, 0.08, 0.085), (0.15, 0.14, 0.13), scale=30, rough=0.5, metal=0.9, bump=0.02)
     m["steel"] = plain("steel", (0.6, 0.6, 0.62), rough=0.25, metal=1.0)
     m["copper"] = plain("copper", (0.8, 0.4, 0.25), rough=0.3, metal=1.0)

@@ -77,12 +77,22 @@ def apply_state(state, options):
             visit(ob, False)
 
 
+def framed_parts(root):
+    """ROOT and what lies in it, but not the scenery beyond it (a group marked "beyond",
+    such as the garden outside the window) unless that is ROOT itself."""
+    out = [root]
+    for c in root.children:
+        if "beyond" not in c:
+            out.extend(framed_parts(c))
+    return out
+
+
 def visible_box(name):
     """World-space bounding box of the shown meshes of group NAME."""
     lo = Vector((1e9, 1e9, 1e9))
     hi = -lo
-    for ob in descendants(bpy.data.objects[name]):
-        if ob.type == "EMPTY" and "radius" in ob:
+    for ob in framed_parts(bpy.data.objects[name]):
+        if ob.type == "EMPTY" and "radius" in ob and not ob.hide_render:
             c, rad = ob.matrix_world.translation, ob["radius"]
             lo = Vector(map(min, lo, c - Vector((rad, rad, rad))))
             hi = Vector(map(max, hi, c + Vector((rad, rad, rad))))
@@ -111,7 +121,7 @@ def place_camera(cam, spec, aspect):
         front.normalize()
         side = Vector((-front.y, front.x, 0))
         direction = (front * math.cos(az) - side * math.sin(az)) * math.cos(el) + Vector((0, 0, math.sin(el)))
-        half = math.atan(18.0 / lens) * min(1.0, aspect)  # half the narrower field
+        half = math.atan(18.0 / lens)  # half the narrower field: the sensor is fitted to it
         eye = target + direction * (radius / (fill * math.tan(half)))
     cam.location = eye
     cam.rotation_euler = (target - eye).to_track_quat("-Z", "Y").to_euler()
@@ -160,6 +170,7 @@ def setup(job):
     settings = json.load(open(job["settings"]))
     study.build(settings["locks"])
     items.build()
+    bpy.context.view_layer.update()  # every world matrix, before states hide anything
     cam = bpy.data.objects.new("camera", bpy.data.cameras.new("camera"))
     scene.collection.objects.link(cam)
     scene.camera = cam
@@ -213,6 +224,7 @@ def render_row(scene, cam, row, job, scale):
             print("MISS %s %s" % (row["id"], camera[1]), flush=True)
             return
         camera = row["fallback"]
+    bpy.context.view_layer.update()  # world matrices of what the state just showed
     place_camera(cam, camera, cw / ch)
     scene.render.resolution_x = int(round(cw * scale))
     scene.render.resolution_y = int(round(ch * scale))

@@ -88,7 +88,7 @@ def lights():
     world = bpy.data.worlds.new("world")
     world.use_nodes = True
     bg = world.node_tree.nodes["Background"]
-    bg.inputs["Color"].default_value = (0.02, 0.018, 0.016, 1)
+    bg.inputs["Color"].default_value = (0.16, 0.12, 0.085, 1)
     bg.inputs["Strength"].default_value = 1.0
     bpy.context.scene.world = world
 

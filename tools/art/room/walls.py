@@ -55,6 +55,7 @@ def north(locks):
     cyl(kh, 0.013, 0.025, (0, -0.015, 0.03), "black", rot=(90, 0, 0), verts=12)
     box(kh, (0.009, 0.025, 0.035), (0, -0.015, 0.005), "black", bevel=0)
     hall = group("hall", d, (0, 0.0, 0), variant="open")
+    hall["beyond"] = 1
     box(hall, (2.2, 3.0, 0.02), (0, 1.6, 0.0), "floor", bevel=0)
     box(hall, (2.2, 0.1, 2.6), (0, 3.0, 1.3), "plaster", bevel=0)
     box(hall, (0.1, 3.0, 2.6), (-1.1, 1.6, 1.3), "plaster", bevel=0)
@@ -153,6 +154,7 @@ def east(locks):
         box(win, (0.08, 0.14, 1.3), (sx * 0.62, 0.02, 0.65), "walnut", bevel=0.01)
     box(win, (1.32, 0.14, 0.08), (0, 0.02, 1.3), "walnut", bevel=0.01)
     garden = group("garden", win, (0, 1.2, 0))
+    garden["beyond"] = 1
     box(garden, (6.0, 0.05, 5.0), (0, 3.0, 1.0), "night", bevel=0)
     box(garden, (6.0, 6.0, 0.05), (0, 0.5, -1.0), "paint_white", bevel=0)
     for k in range(5):
