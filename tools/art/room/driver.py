@@ -71,9 +71,6 @@ def encode(png, picture, quality):
     out = os.path.join(ART, picture + ".webp")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     subprocess.run(["cwebp", "-quiet", "-q", str(quality), "-m", "6", "-mt", png, "-o", out], check=True)
-    old_png = os.path.join(ART, picture + ".png")
-    if os.path.exists(old_png):
-        os.remove(old_png)
     return out
 
 
