@@ -42,9 +42,10 @@ class PlanRows(unittest.TestCase):
         cases = [(4, 6, "dynamo"), (8, 10, "medallion"), (12, 14, "matchbox"), (16, 18, "light_bulb")]
         for with_item, without, item in cases:
             a, b = self.rows["rooms/view%03d" % with_item], self.rows["rooms/view%03d" % without]
+            group = table.LOOSE[item]
             self.assertEqual(a["camera"], b["camera"])
-            self.assertNotIn(item, a["state"], "view %d must show %s" % (with_item, item))
-            self.assertEqual(b["state"].get(item), "-", "view %d must not show %s" % (without, item))
+            self.assertNotIn(group, a["state"], "view %d must show %s" % (with_item, item))
+            self.assertEqual(b["state"].get(group), "-", "view %d must not show %s" % (without, item))
 
     def test_a_prop_is_hidden_under_its_overlay_and_shown_on_it(self):
         view = self.rows["rooms/view025"]

@@ -12,9 +12,11 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Things that lie loose in boxes: drawn only on a view where a button names them, so the
-# same camera shows a box with its item and, on the next view, without it.
-LOOSE = ["dynamo", "medallion", "matchbox", "light_bulb", "box_2_sketch", "pocket_torch"]
+# Things that lie loose in boxes, by the plan's name and the model group that draws them:
+# drawn only on a view where a button names them, so the same camera shows a box with its
+# item and, on the next view, without it.
+LOOSE = {"dynamo": "dynamo_model", "medallion": "medallion_model", "matchbox": "matchbox_model",
+         "light_bulb": "light_bulb_model", "box_2_sketch": "box_2_sketch", "pocket_torch": "pocket_torch_model"}
 # A prop's picture lies over its view; the view under it shows the state after the prop
 # is gone.
 UNDER_PROPS = {"dark_lamp": {"socket": "lit"}, "panels_prop": {"panels": "gone"}, "shelf_bar": {"shelf": "shut"},
@@ -102,9 +104,9 @@ def view_rows(plan, cams):
                 state.update(cams[back_cam][1])
         state.update(v["state"])
         shown = {b["object"] for b in v["buttons"]}
-        for item in LOOSE:
+        for item, group in LOOSE.items():
             if item not in shown:
-                state.setdefault(item, "-")
+                state.setdefault(group, "-")
         for o in v.get("overlays", []):
             state[o["object"]] = "-"
             for k, val in UNDER_PROPS.get(o["object"], {}).items():
