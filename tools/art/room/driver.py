@@ -70,7 +70,8 @@ def save(path, data):
 def encode(png, picture, quality):
     out = os.path.join(ART, picture + ".webp")
     os.makedirs(os.path.dirname(out), exist_ok=True)
-    subprocess.run(["cwebp", "-quiet", "-q", str(quality), "-m", "6", "-mt", png, "-o", out], check=True)
+    subprocess.run(["cwebp", "-quiet", "-q", str(quality), "-m", "6", "-mt", png, "-o", out + ".tmp"], check=True)
+    os.replace(out + ".tmp", out)  # never a half-written picture under its name
     return out
 
 
