@@ -62,9 +62,19 @@ def table(g, w, d, h, top_mat="walnut", leg_mat="walnut", apron=True):
             box(g, (0.02, d - 0.1, 0.1), (sx * (w / 2 - 0.06), 0, h - 0.1), leg_mat)
 
 
-def carcass(g, w, d, h, mat, plinth=0.08, cornice=True):
-    """A cabinet body: sides, back, top with a moulded cornice, a plinth."""
-    box(g, (w, d, h - plinth), (0, 0, plinth + (h - plinth) / 2), mat, bevel=0.01)
+def carcass(g, w, d, h, mat, plinth=0.08, cornice=True, hollow=False):
+    """A cabinet body: sides, back, top with a moulded cornice, a plinth; HOLLOW leaves
+    its front open, for doors or glass in front of what it holds."""
+    body = h - plinth
+    if hollow:
+        t = 0.025
+        for sx in (-1, 1):
+            box(g, (t, d, body), (sx * (w - t) / 2, 0, plinth + body / 2), mat, bevel=0.005)
+        box(g, (w, t, body), (0, (d - t) / 2, plinth + body / 2), mat, bevel=0)
+        box(g, (w, d, t), (0, 0, plinth + t / 2), mat, bevel=0.005)
+        box(g, (w, d, t), (0, 0, h - t / 2), mat, bevel=0.005)
+    else:
+        box(g, (w, d, body), (0, 0, plinth + body / 2), mat, bevel=0.01)
     box(g, (w + 0.03, d + 0.02, plinth), (0, 0, plinth / 2), mat, bevel=0.01)
     if cornice:
         box(g, (w + 0.06, d + 0.04, 0.035), (0, -0.01, h + 0.017), mat, bevel=0.012)

@@ -347,7 +347,7 @@ def south(locks):
     cyl(rope, 0.012, 0.46, (0, -0.24, 0.2), "rope")
 
     cup = placed("cupboard", "south", 1.85, 0, 0.3, default="clasped")
-    f.carcass(cup, 0.95, 0.55, 2.0, "red_wood")
+    f.carcass(cup, 0.95, 0.55, 2.0, "red_wood", hollow=True)
     top = group("cupboard_top", cup, (0, 0, 2.1))
     box(top, (0.14, 0.1, 0.08), (-0.2, 0, 0.04), "paint_red", bevel=0.01)
     cyl(top, 0.05, 0.08, (0.15, 0, 0.04), "paint_blue", radius2=0.01)
@@ -462,7 +462,7 @@ def west(locks):
     cyl(kh, 0.03, 0.02, (0, -0.015, 0.0), "wax_seal", rot=(90, 0, 0))
 
     sh = placed("shelf", "west", 0.25, 0, 0.25, default="barred")
-    f.carcass(sh, 1.2, 0.45, 2.2, "walnut")
+    f.carcass(sh, 1.2, 0.45, 2.2, "walnut", hollow=True)
     import random
     rng = random.Random(3)
     for i, zc in enumerate((1.6, 1.95)):
