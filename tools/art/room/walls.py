@@ -365,7 +365,7 @@ def south(locks):
         for sx in (-1, 1):
             hinge = group("cupboard_hinge" if sx < 0 and variant == "open" else "cupboard_hinge_" + variant + str(sx),
                           inside, (sx * 0.46, -0.28, 1.0), spot="cupboard_hinge")
-            box(hinge, (0.44, 0.03, 1.7), (sx * 0.05, -0.22, 0), "red_wood", rot=(0, 0, sx * -75), bevel=0.01)
+            box(hinge, (0.44, 0.03, 1.7), (sx * 0.015, -0.22, 0), "red_wood", rot=(0, 0, 90), bevel=0.01)
         box(inside, (0.9, 0.02, 1.7), (0, 0.22, 1.0), "walnut")
         for zc in (0.45, 0.95, 1.45):
             shelf = group("cupboard_shelf" if zc == 0.95 else "cupboard_shelf_%s_%d" % (variant, int(zc * 100)),
@@ -481,7 +481,7 @@ def west(locks):
     slot = group("shelf_slot", sh, (-0.3, -0.24, 1.45), default="torch")
     box(slot, (0.3, 0.02, 0.05), (0, 0, 0), "brass", bevel=0.006)
     box(slot, (0.22, 0.025, 0.015), (0, -0.004, 0), "black", bevel=0)
-    items.pocket_torch(sh, (-0.3, -0.14, 1.36), spot="pocket_torch")
+    items.pocket_torch(sh, (-0.32, -0.29, 1.41), spot="pocket_torch")
     sso = group("shelf_socket", sh, (0.0, -0.24, 1.36), default="empty")
     box(sso, (0.1, 0.02, 0.1), (0, 0, 0), "brass", bevel=0.006)
     cyl(sso, 0.012, 0.03, (0, -0.01, 0), "black", rot=(90, 0, 0), verts=12, variant="empty")
