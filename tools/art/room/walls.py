@@ -87,9 +87,9 @@ def north(locks):
     cyl(arch, 0.25, 0.08, (0, 0, 0), "stone", rot=(90, 0, 0), verts=32)
     items.candle(niche, (0, -0.02, 0.03), "unlit", variant="candle", spot="candle")
 
-    side = placed("side_table", "north", 1.75, 0, 0.3)
+    side = placed("side_table", "north", 1.35, 0, 0.3)
     f.table(side, 0.5, 0.5, 0.72, top_mat="marble", leg_mat="walnut")
-    alt = placed("altar", "north", 1.75, 0.72, 0.3, default="bare")
+    alt = placed("altar", "north", 1.35, 0.72, 0.3, default="bare")
     cyl(alt, 0.1, 0.02, (0, 0, 0.01), "brass")
     cyl(alt, 0.02, 0.35, (0, 0, 0.19), "brass", radius2=0.012)
     cyl(alt, 0.07, 0.02, (0, 0, 0.37), "brass", radius2=0.09)
@@ -99,7 +99,7 @@ def north(locks):
     for k in range(3):
         sphere(alt, 0.012, (0.05 * math.cos(k * 2.1), 0.05 * math.sin(k * 2.1), 0.36 - k * 0.05), "wax",
                scale=(1, 1, 2.0), variant="drips")
-    sheet = placed("cobweb_stand", "north", 1.75, 0.72, 0.3)
+    sheet = placed("cobweb_stand", "north", 1.35, 0.72, 0.3)
     cyl(sheet, 0.26, 0.5, (0, 0, 0.18), "linen", radius2=0.04, verts=9)
     shadow = placed("shadow_corner", "north", 2.05, 0.0, 0.15)
     box(shadow, (0.5, 0.02, 2.2), (0, -0.05, 1.1), "black", bevel=0)
@@ -137,7 +137,7 @@ def north(locks):
     plate = group("portrait_plate", por, (0, -0.03, -0.43))
     box(plate, (0.16, 0.01, 0.04), (0, 0, 0), "brass", bevel=0.003)
 
-    um = placed("umbrella_stand", "north", -2.05, 0, 0.22)
+    um = placed("umbrella_stand", "north", -0.75, 0, 0.22)
     cyl(um, 0.12, 0.5, (0, 0, 0.25), "ceramic", radius2=0.1)
     cyl(um, 0.012, 0.9, (0.03, 0, 0.55), "walnut", rot=(0, 6, 0))
     sphere(um, 0.03, (0.08, 0, 1.0), "brass")
@@ -229,7 +229,7 @@ def east(locks):
     dark = placed("dark_lamp", "east", 1.05, 1.55, 0.0)
     cyl(dark, 0.115, 0.165, (0, -0.17, 0.03), "iron", radius2=0.055, verts=24)
 
-    m = placed("machine", "east", -1.55, 0, 0.35, default="idle")
+    m = placed("machine", "east", -1.15, 0, 0.35, default="idle")
     f.table(m, 0.7, 0.5, 0.72, top_mat="oak", leg_mat="iron", apron=False)
     box(m, (0.46, 0.32, 0.26), (0, 0.02, 0.85), "brass", bevel=0.02)
     box(m, (0.48, 0.34, 0.03), (0, 0.02, 0.995), "walnut", bevel=0.01)
@@ -255,7 +255,7 @@ def east(locks):
     puff = group("machine_puff", m, (0.1, 0, 1.1), spot=False, variant="sputter")
     for k in range(3):
         sphere(puff, 0.04 + k * 0.015, (0.02 * k, 0, 0.06 * k), "paint_white", scale=(1, 1, 0.8))
-    tel = placed("telescope", "east", -0.95, 0, 0.45)
+    tel = placed("telescope", "east", -0.55, 0, 0.45)
     for k in range(3):
         a = 2 * math.pi * k / 3
         cyl(tel, 0.012, 1.2, (0.15 * math.cos(a), 0.15 * math.sin(a), 0.58), "walnut",
