@@ -18,8 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 LOOSE = {"dynamo": "dynamo_model", "medallion": "medallion_model", "matchbox": "matchbox_model",
          "light_bulb": "light_bulb_model", "box_2_sketch": "box_2_sketch", "pocket_torch": "pocket_torch_model"}
 # A prop's picture lies over its view; the view under it shows the state after the prop
-# is gone.
-UNDER_PROPS = {"dark_lamp": {"socket": "lit"}, "panels_prop": {"panels": "gone"}, "shelf_bar": {"shelf": "shut"},
+# is gone (but never a clue that the prop's state would not show: the lamp's numerals).
+UNDER_PROPS = {"dark_lamp": {"socket": "lit", "wall_numerals": "-"}, "panels_prop": {"panels": "gone"}, "shelf_bar": {"shelf": "shut"},
                "statue_eyes": {"statue": "answered"}, "compartment_shut": {"shelf_compartment": "open"},
                "rope": {}, "cobweb_stand": {}, "shadow_corner": {}}
 OVERLAY_PICTURES = {"PANEL%d" % k: "rooms/panel%d" % k for k in range(1, 6)}
