@@ -103,6 +103,10 @@ def view_rows(plan, cams):
                 fallback = cams[back_cam][0]
                 state.update(cams[back_cam][1])
         state.update(v["state"])
+        if state.get("panels") in ("gone", "falling"):
+            # The five panels are groups of their own; once they fall the alcove is open.
+            for k in range(1, 6):
+                state.setdefault("panel_%d" % k, "-")
         shown = {b["object"] for b in v["buttons"]}
         for item, group in LOOSE.items():
             if item not in shown:
