@@ -58,7 +58,8 @@ class PlanRows(unittest.TestCase):
         self.assertEqual(view["state"]["rope"], "-")
 
     def test_closer_looks_frame_the_object_their_button_names(self):
-        row = self.rows["rooms/view112"]
+        n = next(int(k) for k, v in self.plan["views"].items() if v["camera"] == "look_clock_1")
+        row = self.rows["rooms/view%03d" % n]
         self.assertEqual(row["camera"][:2], ["frame", "clock_1"])
         # Without the object in the model it falls back to the camera of the view it
         # came from, when that one is a place's camera.
