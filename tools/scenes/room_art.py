@@ -15,6 +15,12 @@ ART = os.path.join(ROOT, "content", "art")
 CANVAS_W, CANVAS_H = 1080, 1920
 MIN_TAP = 120
 
+# The renders and their measured spots go into the scenes together, and only once the
+# measured spots pass the builder's checks (no spot under a shell control, no partial
+# overlap, every button's object measured). Until then the scenes keep the placeholder
+# pictures and the plan's approximate rectangles, so the two never disagree.
+RENDERS_TAKEN_IN = False
+
 _spots = None
 unmeasured = set()  # views that used a fallback rectangle in this run
 
@@ -23,7 +29,7 @@ def spots():
     global _spots
     if _spots is None:
         _spots = {}
-        if os.path.exists(SPOTS):
+        if RENDERS_TAKEN_IN and os.path.exists(SPOTS):
             with open(SPOTS) as f:
                 _spots = json.load(f)
     return _spots
@@ -52,4 +58,4 @@ def measured(view, obj):
 
 def picture(base):
     """"rooms/view001" -> the rendered .webp when it exists, else the placeholder .png."""
-    return base + ".webp" if os.path.exists(os.path.join(ART, base + ".webp")) else base + ".png"
+    return base + ".webp" if RENDERS_TAKEN_IN and os.path.exists(os.path.join(ART, base + ".webp")) else base + ".png"
