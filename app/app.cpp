@@ -15,6 +15,7 @@
 #include "engine/settings_file.h"
 #include "app/platforms.h"
 #include "platform/printable.h"
+#include "engine/engine.h"
 
 #ifndef ESCAPE_ROOM_CONTENT_DIR
 #define ESCAPE_ROOM_CONTENT_DIR "content"
@@ -70,7 +71,28 @@ std::string check_content(const std::filesystem::path& dir, nlohmann::json& sett
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+struct Program::Parts {
+  std::string script_text;
+  std::stringstream script;
+  RunningPlatform running;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<EscapeRoomProbe> probe;
+  std::unique_ptr<console::Console> console;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  bool scripted = false;
+  bool listening = false;
+  bool over = false;
+};
+
+Program::Program() : parts_(std::make_unique<Parts>()) {}
+Program::~Program() = default;
+
+engine::Engine* Program::engine() { return parts_->engine.get(); }
+
+std::optional<int> Program::open(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                                 std::ostream& err, bool listen) {
+  Parts& p = *parts_;
   auto parsed = console::parse_command_line(args);
   if (auto* why = std::get_if<std::string>(&parsed)) {
     err << "escape-room: " << platform::printable(*why) << "\n" << console::kUsage;
@@ -86,9 +108,11 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     return 0;
   }
 
-  std::string script_text;
+  std::string& script_text = p.script_text;
   if (options.script) {
-    if (*options.script == "-") {
+    if (*options.script == "-" && listen) {
+      p.listening = true;
+    } else if (*options.script == "-") {
       std::stringstream ss;
       ss << in.rdbuf();
       script_text = ss.str();
@@ -137,37 +161,75 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     ho.screen.safe_area = {s[0], s[1], s[2], s[3]};
   }
   std::string platform_error;
-  RunningPlatform running = make_platform(options, ho, content, settings, &platform_error);
+  p.running = make_platform(options, ho, content, settings, &platform_error);
+  RunningPlatform& running = p.running;
   if (!running.platform) {
     err << "escape-room: " << platform::printable(platform_error) << "\n";
     return 2;
   }
   if (!running.no_window.empty()) err << "escape-room: " << running.no_window << "; running headless\n";
-  engine::Engine engine(*running.platform, content, std::move(settings));
+  p.engine = std::make_unique<engine::Engine>(*running.platform, content, std::move(settings));
+  engine::Engine& engine = *p.engine;
   // Built once: a scene that does not build changes nothing and ends the program here.
   if (auto why = engine.load_scene_now(options.start_scene); !why.empty()) {
     err << "escape-room: start scene: " << platform::printable(why) << "\n";
     return 2;
   }
 
-  EscapeRoomProbe probe(engine);
-  console::Console console(engine, *running.automation, probe, out);
-  int rc = 0;
-  if (options.script) {
-    std::istringstream script(script_text);
-    rc = console.run(script, err);
-  } else {
-    do engine.frame();
-    while (running.windowed && !running.platform->quit_requested());
+  p.probe = std::make_unique<EscapeRoomProbe>(engine);
+  p.console = std::make_unique<console::Console>(engine, *running.automation, *p.probe, out);
+  p.out = &out;
+  p.err = &err;
+  p.scripted = options.script.has_value();
+  if (p.scripted) {
+    p.script.str(script_text);
+    p.console->begin(p.script, err);
+    p.console->keep_listening(p.listening);
   }
+  return std::nullopt;
+}
+
+bool Program::step() {
+  Parts& p = *parts_;
+  if (p.over || !p.engine) return false;
+  if (p.scripted) {
+    p.over = !p.console->step();
+  } else {
+    p.engine->frame();
+    p.over = !p.running.windowed || p.running.platform->quit_requested();
+  }
+  return !p.over;
+}
+
+void Program::feed(const std::string& line) {
+  Parts& p = *parts_;
+  if (!p.listening) return;
+  // Appended after what is read so far: the console reads it at its next step.
+  p.script.clear();
+  p.script.seekp(0, std::ios::end);
+  p.script << line << "\n";
+}
+
+int Program::close() {
+  Parts& p = *parts_;
+  if (!p.engine) return 2;
+  int rc = p.scripted ? p.console->status() : 0;
   // The last save is the one a player loses silently if it fails: say so and fail the run.
-  if (!engine.prefs().flush()) {
-    err << "escape-room: progress could not be saved to " << platform::printable(engine.prefs().file().string()) << " ("
-        << engine.prefs().last_error() << ")\n";
+  if (!p.engine->prefs().flush()) {
+    *p.err << "escape-room: progress could not be saved to " << platform::printable(p.engine->prefs().file().string())
+           << " (" << p.engine->prefs().last_error() << ")\n";
     if (rc == 0) rc = 3;
   }
-  out.flush();
+  p.out->flush();
   return rc;
+}
+
+int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  Program program;
+  if (auto rc = program.open(args, in, out, err)) return *rc;
+  while (program.step()) {
+  }
+  return program.close();
 }
 
 }  // namespace app

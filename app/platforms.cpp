@@ -6,6 +6,10 @@
 
 #include "game/ads/house_promos.h"
 #include "platform/sdl/sdl_platform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/picture_fetcher.h"
+#include "platform/web/share_sheet.h"
+#endif
 
 namespace app {
 
@@ -47,6 +51,15 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
       const auto& s = *options.safe_area;
       so.safe_area = platform::RectPx{s[0], s[1], s[2], s[3]};
     }
+#ifdef __EMSCRIPTEN__
+    // The page paces frames and has no threads; pictures arrive from the server as needed.
+    so.pace_frames = false;
+    so.prefetching = platform::sdl::Prefetching::PerFrame;
+    so.arrival = std::make_shared<platform::web::PictureFetcher>(content_dir / "art", content_dir / "art-index.txt", "art/");
+    so.make_share_sheet = [](platform::Recorder* recorder, platform::sdl::DesktopShareSheet::Notify notify) {
+      return std::make_unique<platform::web::WebShareSheet>(recorder, std::move(notify));
+    };
+#endif
     std::string why;
     if (auto window = platform::sdl::SdlPlatform::create(so, &why)) {
       out.platform = window.get();

@@ -73,6 +73,7 @@ bool Prefs::flush() {
   if (!dirty_) return true;
   nlohmann::json doc(values_);
   if (!write_file(doc.dump(1) + "\n")) return false;
+  ++writes_;
   dirty_ = false;
   failing_ = false;
   last_error_.clear();

@@ -27,6 +27,9 @@ class Prefs {
   bool has_key(const std::string& key) const { return values_.count(key) != 0; }
   void set_int(const std::string& key, int value);
   bool dirty() const { return dirty_; }
+  // How many times the file was written (a host that mirrors the folder elsewhere,
+  // as a browser does into its storage, copies it after each).
+  long writes() const { return writes_; }
 
   // Writes the file if anything changed: a temp file, flushed to disk, renamed over
   // the old one, then the folder flushed. On failure the store stays dirty (the next
@@ -48,6 +51,7 @@ class Prefs {
   FileOps& ops_;
   std::map<std::string, int> values_;
   bool dirty_ = false;
+  long writes_ = 0;
   bool failing_ = false;
   std::string last_error_;  // the last write failed (logged once per run of failures)
 };

@@ -3,15 +3,18 @@
 #   scripts/test.sh              build in build/ and run the tests
 #   scripts/test.sh --sanitize   the same with address and undefined-behaviour checks, in build-sanitize/
 #   scripts/test.sh --deps-only  install the packages and stop
+#   scripts/test.sh --no-web     leave out the browser test (scripts/web-test.sh), which the others run last
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=normal
+web=yes
 for arg in "$@"; do
   case "$arg" in
     --sanitize) mode=sanitize ;;
     --deps-only) mode=deps ;;
-    *) echo "usage: scripts/test.sh [--sanitize|--deps-only]" >&2; exit 2 ;;
+    --no-web) web=no ;;
+    *) echo "usage: scripts/test.sh [--sanitize|--deps-only|--no-web]" >&2; exit 2 ;;
   esac
 done
 
@@ -46,3 +49,8 @@ else
 fi
 ninja -C "$dir"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# The same game built for a browser and played in headless Chromium (a few minutes; the
+# sanitizers have nothing to add there).
+if [ "$mode" = normal ] && [ "$web" = yes ]; then
+  scripts/web-test.sh
+fi

@@ -112,15 +112,14 @@ void wait(Session& s, const Args& a) {
   double seconds = to_number(a[0], "seconds");
   if (seconds < 0 || seconds > kMaxWaitSeconds)
     fail("expected seconds from 0 to " + std::to_string(static_cast<long>(kMaxWaitSeconds)) + ", found \"" + a[0] + "\"");
-  double until = s.engine.platform().now() + seconds - 1e-6;
-  while (s.engine.platform().now() < until && !s.finished()) s.engine.frame();
+  s.frames_until(s.engine.platform().now() + seconds - 1e-6);
 }
 
 void frames(Session& s, const Args& a) {
   long n = to_whole(a[0], "a number of frames");
   if (n < 0 || n > kMaxFrames)
     fail("expected a number of frames from 0 to " + std::to_string(kMaxFrames) + ", found \"" + a[0] + "\"");
-  for (long i = 0; i < n && !s.finished(); ++i) s.engine.frame();
+  s.frames(n);
 }
 
 void key(Session& s, const Args& a) {

@@ -9,6 +9,17 @@ namespace console {
 
 void fail(const std::string& message) { throw Failure{message}; }
 
+bool Session::frame_pending() const {
+  if (pending.until_quit && finished()) return false;
+  if (pending.until >= 0) return engine.platform().now() < pending.until;
+  return pending.frames > 0;
+}
+
+void Session::run_pending_frame() {
+  engine.frame();
+  if (pending.frames > 0) --pending.frames;
+}
+
 std::string Args::joined() const {
   std::string out;
   for (size_t i = 0; i < size(); ++i) out += (i ? " " : "") + (*this)[i];

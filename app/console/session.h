@@ -62,8 +62,23 @@ struct Session {
   std::ostream* err;  // notices that are not failures
 
   bool finished() const { return engine.platform().quit_requested(); }
-  // Runs the one frame that delivers a posted or injected input.
-  void input_frame() { engine.frame(); }
+
+  // The frames a command runs, left for the console to run after it (all at once, or one
+  // a step for a host that owns the frame loop): a number of them, or until a moment of
+  // the platform's clock; `until_quit` ends them early when the game quits.
+  struct Pending {
+    long frames = 0;
+    double until = -1;
+    bool until_quit = false;
+  };
+  Pending pending;
+  // The one frame that delivers a posted or injected input.
+  void input_frame() { pending = Pending{1, -1, false}; }
+  void frames_until(double moment) { pending = Pending{0, moment, true}; }
+  void frames(long n) { pending = Pending{n, -1, true}; }
+  bool frame_pending() const;
+  void run_pending_frame();
+
   // Posts an input for the object to the next frame's start (dropped if the object is
   // gone by then) and runs that frame.
   void deliver_to(engine::Object& object, std::function<void(engine::Object&)> input);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#ifndef __EMSCRIPTEN__
 #include <malloc.h>
+#endif
 #include <utility>
 
 #include <SDL.h>
@@ -17,6 +19,9 @@
 #include "platform/printable.h"
 #include "platform/web_address.h"
 #include "platform/sdl/text.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace platform::sdl {
 
@@ -62,7 +67,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   };
   // Picture buffers are megabytes each: a fixed threshold hands them straight back to
   // the system when freed, instead of letting the heap keep the highest mark.
+#ifndef __EMSCRIPTEN__
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -143,6 +150,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
                                            [raw](const std::string& url) { raw->open_url(url); }, std::move(house));
   p->share_sheet_ = std::make_unique<DesktopShareSheet>(
       o.pictures_dir, &p->recorder_, [raw](LogLevel level, const std::string& line) { raw->log(level, line); });
+  if (o.make_share_sheet)
+    p->other_share_sheet_ =
+        o.make_share_sheet(&p->recorder_, [raw](LogLevel level, const std::string& line) { raw->log(level, line); });
   p->last_frame_end_ = p->now();
   return p;
 }
@@ -150,6 +160,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
 SdlPlatform::~SdlPlatform() {
   ads_.reset();
   share_sheet_.reset();
+  other_share_sheet_.reset();
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
   pictures_.reset();
   if (text_) {
@@ -307,7 +318,9 @@ std::vector<Event> SdlPlatform::poll_events() {
 
 void SdlPlatform::end_frame() {
   text_->end_frame();
+#ifndef __EMSCRIPTEN__  // a browser stops calling the frame itself while the page is hidden
   if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
+#endif
   if (options_.pace_frames && !has_vsync_ && !quit_) {  // no wait on the way out
     double wait = last_frame_end_ + kPacedFrame - now();
     if (wait > 0.001) {
@@ -384,6 +397,7 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
         th = it->second.height;
       }
     }
+    if (!tex && options_.arrival && !options_.arrival->ready(item.picture, true)) return;
     if (!tex) {
       float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
       PictureCache::Use use = pictures_->get(item.texture_id >= 0 ? "" : item.picture, dst.w / uw, dst.h / uh);
@@ -468,11 +482,19 @@ void SdlPlatform::submit(const DrawList& list) {
     pictures_->set_cap(cache_cap_for(cache_views_, box));
   }
   pictures_->begin_frame();
+  if (options_.arrival) options_.arrival->begin_frame();
   ads_overlay_.items.clear();
   if (ads_) ads_->present(ads_overlay_, screen());
   draw(list);
   // The pictures named next are views and close-ups: each covers the canvas.
-  pictures_->prefetch(list.prefetch, box.w, box.h);
+  if (options_.arrival) {
+    std::vector<std::string> here;
+    for (const auto& picture : list.prefetch)
+      if (options_.arrival->ready(picture, false)) here.push_back(picture);
+    pictures_->prefetch(here, box.w, box.h);
+  } else {
+    pictures_->prefetch(list.prefetch, box.w, box.h);
+  }
   SDL_RenderPresent(renderer_);
   last_draw_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_ = list;
@@ -525,8 +547,12 @@ void SdlPlatform::open_url(const std::string& url) {
     return;
   }
   recorder_.add("urls", url);
-  if (options_.open_links && SDL_OpenURL(url.c_str()) != 0)
-    log(LogLevel::Warning, "cannot open " + url + ": " + SDL_GetError());
+  if (!options_.open_links) return;
+#ifdef __EMSCRIPTEN__
+  if (!web::open_link(url)) log(LogLevel::Warning, "cannot open " + url + ": the browser blocked the new tab");
+#else
+  if (SDL_OpenURL(url.c_str()) != 0) log(LogLevel::Warning, "cannot open " + url + ": " + SDL_GetError());
+#endif
 }
 
 void SdlPlatform::log(LogLevel level, const std::string& raw_line) {

@@ -23,6 +23,16 @@ namespace platform::sdl {
 class Audio;
 class TextRenderer;
 
+// Where pictures come from when they are not all on the disk from the start (a browser
+// fetches them). Asked before a picture is drawn or decoded ahead: false means it has
+// not arrived yet, and the frame goes on without it.
+class PictureArrival {
+ public:
+  virtual ~PictureArrival() = default;
+  virtual void begin_frame() {}
+  virtual bool ready(const std::string& picture, bool on_screen) = 0;
+};
+
 struct SdlOptions {
   std::filesystem::path content_dir;    // holds art/ and audio/
   std::filesystem::path data_dir;       // empty: SDL's preference folder
@@ -45,6 +55,9 @@ struct SdlOptions {
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
   std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)
   std::function<void(double)> sleep;    // waits that many seconds; empty: SDL_Delay (tests set one)
+  std::shared_ptr<PictureArrival> arrival;  // null: every picture is on the disk
+  // The share sheet instead of saving into the pictures folder.
+  std::function<std::unique_ptr<ShareSheet>(Recorder*, DesktopShareSheet::Notify)> make_share_sheet;
 };
 
 class SdlPlatform : public Platform, public Automation {
@@ -82,7 +95,7 @@ class SdlPlatform : public Platform, public Automation {
   bool quit_requested() const override { return quit_; }
   Recorder* recorder_if_any() override { return &recorder_; }
   // No system sheet on the desktop: the picture is saved and the log says where.
-  ShareSheet* share_sheet() override { return share_sheet_.get(); }
+  ShareSheet* share_sheet() override { return other_share_sheet_ ? other_share_sheet_.get() : share_sheet_.get(); }
   // House ads, drawn over every frame; they record their calls in "ads".
   AdLayer* ad_layer() override { return ads_.get(); }
 
@@ -133,6 +146,7 @@ class SdlPlatform : public Platform, public Automation {
   Recorder recorder_;
   std::unique_ptr<HouseAdLayer> ads_;
   std::unique_ptr<DesktopShareSheet> share_sheet_;
+  std::unique_ptr<ShareSheet> other_share_sheet_;
   DrawList last_;
   DrawList ads_overlay_;  // the ads as they were when `last_` was submitted
   std::uint64_t start_counter_ = 0;

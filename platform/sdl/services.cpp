@@ -10,6 +10,9 @@
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser.h"
+#endif
 
 namespace platform::sdl {
 
@@ -63,6 +66,9 @@ bool default_route_interfaces(std::set<std::string>& out) {
 }  // namespace
 
 bool network_reachable() {
+#ifdef __EMSCRIPTEN__
+  return web::online();
+#endif
   std::set<std::string> live = live_interfaces();
   if (live.empty()) return false;
   std::set<std::string> routed;

@@ -1,6 +1,7 @@
 // The console: every command on a fixture scene, and the errors of scripts and command lines.
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -330,3 +331,62 @@ TEST(InstalledLayout, TheBinaryFindsItsContentBesideItAndContentOverrides) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program a frame at a time, as a browser runs it, with lines fed from the host.
+struct SteppedProgram {
+  TempDir data;
+  std::istringstream in;
+  std::ostringstream out, err;
+  app::Program program;
+  std::optional<int> opened;
+  explicit SteppedProgram(const std::string& script) {
+    std::vector<std::string> args{"--headless", "--content", kFixtures, "--start-scene", "fixture",
+                                  "--data-dir", data.path().string(), "--script", script};
+    opened = program.open(args, in, out, err, true);
+  }
+  double now() { return program.engine()->platform().now(); }
+  // Steps until the output grows (or the program ends); returns the steps taken.
+  int steps_until_output() {
+    size_t before = out.str().size();
+    int n = 0;
+    while (out.str().size() == before && program.step()) ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(SteppedProgram, RunsOneFrameAStepAndWaitsForFedLines) {
+  SteppedProgram p("-");
+  ASSERT_FALSE(p.opened) << p.err.str();
+  // Nothing fed yet: the game runs on, one frame a step.
+  double t0 = p.now();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(p.program.step());
+  EXPECT_NEAR(p.now() - t0, 5.0 / 60.0, 1e-6);
+  // A wait of half a second is 30 frames, one a step, before the next line runs.
+  p.program.feed("wait 0.5");
+  p.program.feed("set flag 5 1");
+  p.program.feed("state");
+  t0 = p.now();
+  int steps = p.steps_until_output();
+  EXPECT_GE(steps, 30);
+  EXPECT_LE(steps, 31);
+  EXPECT_NEAR(p.now() - t0, 0.5, 1.0 / 60.0 + 1e-6);
+  EXPECT_NE(p.out.str().find("\"flags\":[5]"), std::string::npos) << p.out.str();
+  p.program.feed("quit");
+  while (p.program.step()) {
+  }
+  EXPECT_EQ(p.program.close(), 0);
+}
+
+TEST(SteppedProgram, AFailedFedLineEndsItWithStatusOne) {
+  SteppedProgram p("-");
+  ASSERT_FALSE(p.opened) << p.err.str();
+  p.program.feed("expect flag 5 1");
+  int steps = 0;
+  while (p.program.step()) ASSERT_LT(++steps, 10);
+  EXPECT_EQ(p.program.close(), 1);
+  EXPECT_NE(p.err.str().find("error: line 1: expected flag 5 1, found 0"), std::string::npos) << p.err.str();
+}

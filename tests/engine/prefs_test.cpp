@@ -170,13 +170,16 @@ TEST(Prefs, AWriteFailingAtAnyCallLeavesOldOrNewContents) {
       EXPECT_TRUE(p.dirty());
       EXPECT_EQ(log.lines.size(), 1u);
       EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.json.tmp"));
+      EXPECT_EQ(p.writes(), 0);  // a host copying the folder elsewhere has nothing new to copy
       // The next frame's flush succeeds.
       EXPECT_TRUE(p.flush());
       EXPECT_EQ(engine::Prefs(file, nullptr).get_int("k"), 2);
+      EXPECT_EQ(p.writes(), 1);
     } else {
       // After the rename the new contents are in place; flushing the folder is best effort.
       EXPECT_TRUE(ok);
       EXPECT_EQ(seen, 2);
+      EXPECT_EQ(p.writes(), 1);
     }
   }
 }
@@ -220,9 +223,12 @@ TEST(Prefs, EngineWritesAtTheEndOfAFrameThatChangedIt) {
   auto file = game.data_dir() / "prefs.json";
   game.frames(1);
   EXPECT_FALSE(std::filesystem::exists(file));  // nothing changed, nothing written
+  EXPECT_EQ(game.engine().prefs().writes(), 0);
   game.engine().prefs().set_int("x", 5);
   game.frames(1);
   EXPECT_EQ(engine::Prefs(file, nullptr).get_int("x"), 5);
+  game.frames(2);
+  EXPECT_EQ(game.engine().prefs().writes(), 1);  // one write for one change
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the game for a phone's browser into build-web/ (page, code, content package,
+# pictures, fonts cut to the characters the content uses, icons, offline worker).
+#   scripts/web.sh                       build
+#   scripts/web.sh --serve [--port N]    build, then serve build-web/ on 127.0.0.1
+#   scripts/web.sh --serve --lan         the same on every interface (for a phone on this network)
+# Needs Debian's emscripten, python3-fonttools and python3-pil (installed when missing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=no host=127.0.0.1 port=${PORT:-8615}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --serve) serve=yes ;;
+    --lan) host=0.0.0.0 ;;
+    --port) port=${2:?--port needs a number}; shift ;;
+    *) echo "usage: scripts/web.sh [--serve [--port N] [--lan]]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+missing=()
+for p in $(grep -v '^#' scripts/apt-packages-web.txt); do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}" >&2
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+prefix=$(scripts/web-deps.sh | tail -1)
+obj=build-web-obj site=build-web
+export NODE_PATH=/usr/share/nodejs  # the optimizer's JavaScript parser
+if [ ! -f "$obj/build.ninja" ]; then
+  emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "-DWEB_DEPS=$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+fi
+ninja -C "$obj" -j "${WEB_JOBS:-6}" escape-room
+
+/usr/bin/python3 tools/web/build_site.py --code "$obj/app" --content content --page web --out "$site"
+echo "built $site/ ($(du -sh "$site" | cut -f1))"
+
+if [ "$serve" = yes ]; then
+  exec /usr/bin/python3 tools/web/serve.py --host "$host" --port "$port" "$site"
+fi

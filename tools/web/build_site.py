@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Puts the browser build together: code, a content package without the pictures (they
+are fetched as the game needs them), fonts cut to the characters the content uses,
+icons made from the game's own art, the page, its manifest and its offline worker."""
+import argparse
+import hashlib
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+FONTS = [  # in the order the game tries them for a character
+    ("1-DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+    ("2-DroidSansFallback.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"),
+    ("3-NotoSansCJK.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),  # Hangul
+]
+PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
+ICON_SOURCE = "shell/title_bg.png"  # the title's picture, cut square from its middle
+ICON_SIZES = (192, 512)
+# Files the offline worker keeps from the first visit; pictures and scripts join as fetched.
+CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
+        "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
+
+
+def strings_in(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for k, v in value.items():
+            yield k
+            yield from strings_in(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings_in(v)
+
+
+def content_characters(content: Path, sources: list) -> set:
+    """Every character of the content's texts in all languages, and of the program's own."""
+    chars = {chr(c) for c in range(0x20, 0x7F)}
+    for f in sorted(content.rglob("*.json")):
+        with open(f, encoding="utf-8") as fh:
+            for s in strings_in(json.load(fh)):
+                chars.update(s)
+    for root in sources:
+        for f in sorted(Path(root).rglob("*")):
+            if f.suffix in (".cpp", ".h"):
+                for literal in re.findall(r'"((?:[^"\\\n]|\\.)*)"', f.read_text(encoding="utf-8", errors="ignore")):
+                    chars.update(c for c in literal if ord(c) > 0x7F)
+    return {c for c in chars if c.isprintable() or c == " "}
+
+
+def subset_fonts(chars: set, out_dir: Path) -> list:
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+    out_dir.mkdir(parents=True, exist_ok=True)
+    left = set(chars)
+    report = []
+    for name, source in FONTS:
+        if not os.path.exists(source):
+            sys.exit(f"build_site: font {source} is missing (scripts/test.sh --deps-only installs it)")
+        cmap = TTFont(source, fontNumber=0, lazy=True).getBestCmap()
+        mine = {c for c in left if ord(c) in cmap}
+        if not mine:
+            continue
+        options = subset.Options()
+        options.layout_features = ["*"]
+        options.name_IDs = ["*"]
+        options.notdef_outline = True
+        font = TTFont(source, fontNumber=0)
+        sub = subset.Subsetter(options)
+        sub.populate(unicodes=[ord(c) for c in mine])
+        sub.subset(font)
+        font.save(out_dir / name)
+        left -= mine
+        report.append(f"{name}: {len(mine)} characters, {os.path.getsize(source) // 1024} KB -> "
+                      f"{(out_dir / name).stat().st_size // 1024} KB")
+    if left:
+        report.append("no font has: " + "".join(sorted(left)))
+    return report
+
+
+def make_icons(art: Path, out_dir: Path):
+    from PIL import Image
+    out_dir.mkdir(parents=True, exist_ok=True)
+    with Image.open(art / ICON_SOURCE) as im:
+        im = im.convert("RGB")
+        side = min(im.size)
+        left, top = (im.width - side) // 2, (im.height - side) // 2
+        square = im.crop((left, top, left + side, top + side))
+        for n in ICON_SIZES:
+            square.resize((n, n), Image.LANCZOS).save(out_dir / f"icon-{n}.png", optimize=True)
+
+
+def resolved_icon_source(art: Path) -> None:
+    global ICON_SOURCE
+    p = art / ICON_SOURCE
+    if not p.exists() and p.with_suffix(".webp").exists():
+        ICON_SOURCE = str(Path(ICON_SOURCE).with_suffix(".webp"))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--code", required=True, help="folder with escape-room.js and escape-room.wasm")
+    ap.add_argument("--content", required=True)
+    ap.add_argument("--page", required=True, help="folder with index.html, sw.js, manifest.webmanifest")
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    code, content, page, out = Path(args.code), Path(args.content), Path(args.page), Path(args.out)
+    repo = Path(__file__).resolve().parents[2]
+
+    if out.exists():
+        shutil.rmtree(out)
+    out.mkdir(parents=True)
+    for f in ("escape-room.js", "escape-room.wasm"):
+        shutil.copy2(code / f, out / f)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        stage = Path(tmp) / "content"
+        shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "walkthroughs"))
+        art_files = sorted(str(p.relative_to(content / "art")) for p in (content / "art").rglob("*") if p.is_file())
+        (stage / "art").mkdir()
+        (stage / "art-index.txt").write_text("".join(f + "\n" for f in art_files))
+        for line in subset_fonts(content_characters(content, [repo / "game", repo / "engine", repo / "platform"]),
+                                 stage / "fonts"):
+            print("fonts: " + line)
+        subprocess.run([sys.executable, PACKAGER, str(out / "game.data"), "--preload", f"{stage}@/content",
+                        f"--js-output={out / 'game.data.js'}"], check=True, stdout=subprocess.DEVNULL)
+
+    shutil.copytree(content / "art", out / "art")
+    shutil.copytree(content / "walkthroughs", out / "walkthroughs")
+    resolved_icon_source(content / "art")
+    make_icons(content / "art", out / "icons")
+    for f in ("index.html", "manifest.webmanifest"):
+        if (page / f).exists():
+            shutil.copy2(page / f, out / f)
+
+    # The worker's cache is named after the code it holds, so a new build replaces it.
+    digest = hashlib.sha256()
+    for f in CODE[1:]:
+        digest.update((out / f).read_bytes())
+    worker = (page / "sw.js").read_text()
+    worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__CODE__", json.dumps(CODE))
+    (out / "sw.js").write_text(worker)
+
+
+if __name__ == "__main__":
+    main()
