@@ -125,11 +125,14 @@ const cases = {
     await touch(page, "NewGame");
     await console_(page, "wait 2.5", "expect scene veskroom1", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1");
     const script = fs.readFileSync(path.join(site, "walkthroughs/ending1.txt"), "utf8").split("\n");
-    const first = script.findIndex((l) => l.includes("Item6get1vesk"));
-    const steps = script.slice(0, first + 3).filter((l) => /^tap Canvas\/PanelRooms/.test(l));
+    // The walkthrough's own lines from the room's first view to its first pickup, close-up closed.
+    const from = script.findIndex((l) => l.startsWith("tap HowtoClose")) + 1;
+    const picked = script.findIndex((l) => l.includes("Item6get1vesk"));
+    const to = script.findIndex((l, i) => i > picked && l.includes("ITEM_CLOSE")) + 2;
+    const steps = script.slice(from, to).filter((l) => l.trim() && !l.startsWith("#"));
     // The room's save button, then what the page has written into the browser's storage.
-    const { state: before } = await console_(page, ...steps.flatMap((l) => [l, "wait 0.6"]), "call MovesVesk.Save", "frames 2");
-    expect("progress to save", before.flags.length > 0, JSON.stringify(before));
+    const { state: before } = await console_(page, ...steps, "call MovesVesk.Save", "frames 2");
+    expect("the first item picked up", before.flags.includes(6), JSON.stringify(before));
     await page.reload({ waitUntil: "load" });
     await waitFor(page, () => window.escapeRoom && window.escapeRoom.firstFrame !== null);
     const { state: fresh } = await console_(page, "frames 2");
