@@ -25,7 +25,10 @@ void sync_if_written() {
 }
 
 void frame() {
+  double t0 = emscripten_get_now();
   bool more = g_program->step();
+  // The page learns of the first frame (it takes the loading cover away) and of each frame's cost.
+  EM_ASM({ if (Module.escapeRoomFrame) Module.escapeRoomFrame($0); }, emscripten_get_now() - t0);
   sync_if_written();
   if (more) return;
   emscripten_cancel_main_loop();

@@ -28,3 +28,11 @@ target_include_directories(PkgConfig::SDL2 INTERFACE ${WEB_DEPS}/include/SDL2 ${
 foreach(lib SDL2_ttf freetype SDL2_mixer SDL2_image webpdemux webp SDL2)
   target_link_libraries(PkgConfig::SDL2 INTERFACE ${WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
+
+# What every program for the page links with: no threads, a growing heap, WebGL, the
+# file system the content package is loaded into, SDL's audio helpers.
+set(ESCAPE_ROOM_WEB_LINK_OPTIONS
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
+  -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,FS,IDBFS,addRunDependency,removeRunDependency,FS_createPath,FS_createDataFile,FS_createPreloadedFile]"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/library_funcs.json)

@@ -1,6 +1,8 @@
 // SDL_mixer wiring: chunks cached by clip, music streamed.
 #include "platform/sdl/audio.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,6 +67,7 @@ void Audio::fail_once(const std::string& clip, const std::string& why) {
 Mix_Chunk* Audio::chunk(const std::string& clip) {
   if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
   if (failed_.count(clip)) return nullptr;
+  if (arriving_ && arriving_(clip)) return nullptr;
   if (!safe_clip(clip)) {
     fail_once(clip, "not a clip name below the content folder");
     return nullptr;
@@ -91,8 +94,21 @@ void Audio::play_effect(const std::string& clip, float volume) {
   if (channel >= 0) Mix_Volume(channel, mixer_volume(volume));
 }
 
+void Audio::poll() {
+  if (waiting_music_.empty() || (arriving_ && arriving_(waiting_music_))) return;
+  std::string clip = std::exchange(waiting_music_, {});
+  music_play(clip, waiting_volume_);
+}
+
 void Audio::music_play(const std::string& clip, float volume) {
   if (!open_) return;
+  waiting_music_.clear();
+  if (arriving_ && arriving_(clip)) {
+    Mix_HaltMusic();
+    waiting_music_ = clip;
+    waiting_volume_ = volume;
+    return;
+  }
   if (clip != music_clip_ || !music_) {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -131,10 +147,12 @@ void Audio::loop_stop(int handle) {
 }
 
 void Audio::music_stop() {
+  waiting_music_.clear();
   if (open_) Mix_HaltMusic();
 }
 
 void Audio::music_set_volume(float volume) {
+  waiting_volume_ = volume;
   if (open_) Mix_VolumeMusic(mixer_volume(volume));
 }
 

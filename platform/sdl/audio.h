@@ -38,6 +38,12 @@ class Audio {
   // Pauses everything while the app is in the background.
   void set_paused(bool paused);
 
+  // Where clips arrive after the start (a browser fetches them): true for a clip that is
+  // on its way. Such a clip is not played yet and not counted as failed; music asked for
+  // meanwhile starts when it has arrived (`poll`, once a frame).
+  void set_arriving(std::function<bool(const std::string&)> arriving) { arriving_ = std::move(arriving); }
+  void poll();
+
  private:
   Mix_Chunk* chunk(const std::string& clip);
   void fail_once(const std::string& clip, const std::string& why);
@@ -50,6 +56,9 @@ class Audio {
   std::set<std::string> failed_;
   Mix_Music* music_ = nullptr;
   std::string music_clip_;
+  std::function<bool(const std::string&)> arriving_;
+  std::string waiting_music_;  // asked for before it arrived
+  float waiting_volume_ = 1;
 };
 
 }  // namespace platform::sdl

@@ -142,6 +142,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
   p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir, p->system_language()), warn);
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
+  if (o.clip_arriving) p->audio_->set_arriving(o.clip_arriving);
 
   HouseAdOptions house = o.house_ads;
   house.promos = promos_in(std::move(house.promos), p->system_language());
@@ -317,6 +318,7 @@ std::vector<Event> SdlPlatform::poll_events() {
 }
 
 void SdlPlatform::end_frame() {
+  audio_->poll();
   text_->end_frame();
 #ifndef __EMSCRIPTEN__  // a browser stops calling the frame itself while the page is hidden
   if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens

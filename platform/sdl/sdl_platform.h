@@ -56,6 +56,7 @@ struct SdlOptions {
   std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)
   std::function<void(double)> sleep;    // waits that many seconds; empty: SDL_Delay (tests set one)
   std::shared_ptr<PictureArrival> arrival;  // null: every picture is on the disk
+  std::function<bool(const std::string&)> clip_arriving;  // true for a clip on its way; null: all here
   // The share sheet instead of saving into the pictures folder.
   std::function<std::unique_ptr<ShareSheet>(Recorder*, DesktopShareSheet::Notify)> make_share_sheet;
 };

@@ -1,8 +1,9 @@
-// Pictures fetched from the server as the game needs them: what a frame draws first,
-// then the views the current view leads to.
+// What arrives from the server after the start: pictures, fetched as the game needs them
+// (what a frame draws first, then the views the current view leads to), and sounds.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,5 +33,10 @@ class PictureFetcher : public sdl::PictureArrival {
   std::set<std::string> here_;  // arrived (checked once, then remembered)
   bool screen_waiting_ = false;  // this frame waits for a picture it draws
 };
+
+// For the window platform's sounds: true for a clip that `index` (clip names, one a line)
+// lists and that has not yet arrived below `content_dir`.
+std::function<bool(const std::string&)> clips_arriving(const std::filesystem::path& content_dir,
+                                                       const std::filesystem::path& index);
 
 }  // namespace platform::web

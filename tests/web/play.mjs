@@ -16,9 +16,9 @@ const only = process.argv.slice(3);
 const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const CANVAS = { width: 1080, height: 1920 };
 
-function serve() {
+export function serve(folder = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn("/usr/bin/python3", [path.join(repo, "tools/web/serve.py"), "--port", "0", site],
+    const server = spawn("/usr/bin/python3", [path.join(repo, "tools/web/serve.py"), "--port", "0", folder],
                          { stdio: ["ignore", "pipe", "inherit"] });
     server.stdout.on("data", (d) => {
       const m = /at (http:\/\/\S+)/.exec(String(d));

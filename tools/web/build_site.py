@@ -23,7 +23,7 @@ ICON_SOURCE = "shell/title_bg.png"  # the title's picture, cut square from its m
 ICON_SIZES = (192, 512)
 # Files the offline worker keeps from the first visit; pictures and scripts join as fetched.
 CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
-        "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
+        "audio.data", "audio.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
 
 
 def strings_in(value):
@@ -120,7 +120,10 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         stage = Path(tmp) / "content"
-        shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "walkthroughs"))
+        # Sounds come in a second package, after the first frame.
+        shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "audio", "walkthroughs"))
+        audio_files = sorted(str(p.relative_to(content)) for p in (content / "audio").rglob("*") if p.is_file())
+        (stage / "audio-index.txt").write_text("".join(f + "\n" for f in audio_files))
         art_files = sorted(str(p.relative_to(content / "art")) for p in (content / "art").rglob("*") if p.is_file())
         (stage / "art").mkdir()
         (stage / "art-index.txt").write_text("".join(f + "\n" for f in art_files))
@@ -129,6 +132,8 @@ def main():
             print("fonts: " + line)
         subprocess.run([sys.executable, PACKAGER, str(out / "game.data"), "--preload", f"{stage}@/content",
                         f"--js-output={out / 'game.data.js'}"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([sys.executable, PACKAGER, str(out / "audio.data"), "--preload", f"{content / 'audio'}@/content/audio",
+                        f"--js-output={out / 'audio.data.js'}"], check=True, stdout=subprocess.DEVNULL)
 
     shutil.copytree(content / "art", out / "art")
     shutil.copytree(content / "walkthroughs", out / "walkthroughs")

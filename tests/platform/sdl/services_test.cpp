@@ -119,6 +119,31 @@ TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
   EXPECT_NE(lines[1].find("escape.wav"), std::string::npos);
 }
 
+TEST_F(SdlTest, ClipsOnTheirWayAreNotFailuresAndMusicStartsWhenItArrives) {
+  std::vector<std::string> lines;
+  platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
+  ASSERT_TRUE(audio.has_device());
+  audio.set_arriving([&](const std::string& clip) {
+    return clip == "audio/late.wav" && !std::filesystem::exists(content_.path() / clip);
+  });
+  audio.play_effect("audio/late.wav", 1);
+  audio.music_play("audio/late.wav", 0.8f);
+  audio.poll();
+  EXPECT_FALSE(audio.music_playing());
+  content_.file("audio/late.wav", wav(kMinute));
+  audio.poll();
+  EXPECT_TRUE(audio.music_playing());  // asked for before it arrived
+  audio.play_effect("audio/late.wav", 1);
+  // Music stopped while still on its way does not start when it arrives.
+  audio.music_stop();
+  audio.set_arriving([](const std::string& clip) { return clip == "audio/never.wav"; });
+  audio.music_play("audio/never.wav", 1);
+  audio.music_stop();
+  audio.poll();
+  EXPECT_FALSE(audio.music_playing());
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
   content_.file("audio/beep.wav", wav(kMinute));
   std::vector<std::string> lines;

@@ -1,0 +1,108 @@
+// Figures of the browser build, measured side by side in one run in headless Chromium at
+// a phone's size: code size (gzip), bytes downloaded before the first frame and before
+// the title can be tapped, time to the first frame on a throttled 4G connection against
+// the bare SDL2 program built the same way, and the cost of a frame.
+//   node bench/web/figures.mjs SITE_DIR BARE_DIR [ROUNDS]
+import fs from "node:fs";
+import path from "node:path";
+import zlib from "node:zlib";
+import { launch, serve } from "../../tests/web/play.mjs";
+
+const [site, bare] = [path.resolve(process.argv[2] || "build-web"), path.resolve(process.argv[3] || "build-web-obj/bench/web")];
+const rounds = Number(process.argv[4] || 3);
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+// A phone's 4G as the DevTools protocol sets it: 9 Mbit/s down, 1.5 Mbit/s up, 60 ms latency.
+const FOUR_G = { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 1.5e6 / 8 };
+
+
+const gz = (f) => zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length;
+const kb = (n) => (n / 1024).toFixed(0) + " KB";
+const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
+const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+
+// Opens a page in a fresh context, counting the bytes that arrive (as sent, compressed).
+async function page(browser, url, throttle) {
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  await p.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()) + " Mobile" });
+  const cdp = await p.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  if (throttle) await cdp.send("Network.emulateNetworkConditions", throttle);
+  const counter = { bytes: 0, sound: 0 };
+  const urls = new Map();
+  cdp.on("Network.requestWillBeSent", (e) => urls.set(e.requestId, e.request.url));
+  cdp.on("Network.loadingFinished", (e) => {
+    counter.bytes += e.encodedDataLength;
+    if (/audio\.data$/.test(urls.get(e.requestId) || "")) counter.sound += e.encodedDataLength;
+  });
+  await p.goto(url, { waitUntil: "domcontentloaded" });
+  return { context, page: p, counter };
+}
+
+async function firstFrame(p, counter) {
+  await p.waitForFunction(() => window.escapeRoom && escapeRoom.firstFrame !== null, { timeout: 120000, polling: 20 });
+  return { ms: await p.evaluate(() => escapeRoom.firstFrame), bytes: counter.bytes };
+}
+
+async function main() {
+  const sizes = { wasm: gz(path.join(site, "escape-room.wasm")), js: gz(path.join(site, "escape-room.js")),
+                  data: gz(path.join(site, "game.data")), datajs: gz(path.join(site, "game.data.js")) };
+  fs.copyFileSync(path.join(site, "art/shell/splash_bg." + (fs.existsSync(path.join(site, "art/shell/splash_bg.webp")) ? "webp" : "png")),
+                  path.join(bare, "picture.png"));
+  const game = await serve(site), bareServer = await serve(bare);
+  const browser = await launch();
+  const out = { game4g: [], bare4g: [] };
+  try {
+    // Bytes and frame cost, unthrottled: from the boot splash, and on the title until its pictures are in.
+    const boot = await page(browser, `${game.base}index.html?sw=0`);
+    const boot1 = await firstFrame(boot.page, boot.counter);
+    await boot.context.close();
+    const title = await page(browser, `${game.base}index.html?sw=0&start-scene=vesktitle&script=-`);
+    await firstFrame(title.page, title.counter);
+    await title.page.waitForFunction(() => {
+      const pending = Module.escapeRoomFetches;
+      return (Module.escapeRoomFetchedBytes || 0) > 0 && pending && pending.size === 0;
+    }, { timeout: 60000, polling: 20 });
+    const tappable = title.counter.bytes, tappableSound = title.counter.sound;
+    await title.page.evaluate(() => { escapeRoom.frameCosts = []; escapeRoom.frameTimes = []; });
+    await new Promise((r) => setTimeout(r, 3000));
+    const titleCosts = await title.page.evaluate(() => escapeRoom.frameCosts);
+    const titleTimes = await title.page.evaluate(() => escapeRoom.frameTimes);
+    await title.page.evaluate(() => { for (const l of ["tap NewGame", "wait 2.5", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1"]) escapeRoom.send(l); });
+    await new Promise((r) => setTimeout(r, 6000));
+    await title.page.evaluate(() => { escapeRoom.frameCosts = []; for (const v of ["V001_TurnLeft", "V001_TurnRight"]) escapeRoom.send("tap Canvas/PanelRooms/View001/" + v); });
+    await new Promise((r) => setTimeout(r, 3000));
+    const roomCosts = await title.page.evaluate(() => escapeRoom.frameCosts);
+    await title.context.close();
+
+    // Time to the first frame on 4G, game and bare program in turns.
+    for (let i = 0; i < rounds; i++) {
+      const g = await page(browser, `${game.base}index.html?sw=0`, FOUR_G);
+      out.game4g.push((await firstFrame(g.page, g.counter)).ms);
+      await g.context.close();
+      const b = await page(browser, `${bareServer.base}bare.html`, FOUR_G);
+      out.bare4g.push((await firstFrame(b.page, b.counter)).ms);
+      await b.context.close();
+    }
+    const bareSizes = gz(path.join(bare, "bare-web.wasm")) + gz(path.join(bare, "bare-web.js"));
+    console.log(`code (gzip -9): wasm ${kb(sizes.wasm)} + js ${kb(sizes.js)} = ${kb(sizes.wasm + sizes.js)}` +
+                ` (content package ${kb(sizes.data)} + ${kb(sizes.datajs)}; bare program ${kb(bareSizes)})`);
+    console.log(`downloaded before the first frame (boot splash): ${kb(boot1.bytes)}`);
+    console.log(`downloaded before the title can be tapped (its pictures in): ${kb(tappable)}` +
+                ` (of which the sound package, loading alongside from the first frame: ${kb(tappableSound)})`);
+    console.log(`first frame on 4G (9/1.5 Mbit/s, 60 ms), median of ${rounds}: game ${median(out.game4g).toFixed(0)} ms,` +
+                ` bare SDL2 ${median(out.bare4g).toFixed(0)} ms, ratio ${(median(out.game4g) / median(out.bare4g)).toFixed(2)}` +
+                `  [game ${out.game4g.map((v) => v.toFixed(0)).join(", ")}; bare ${out.bare4g.map((v) => v.toFixed(0)).join(", ")}]`);
+    const gaps = titleTimes.slice(1).map((t, i) => t - titleTimes[i]);
+    console.log(`frame interval on the title (page's frame loop, software WebGL): median ${median(gaps).toFixed(1)} ms`);
+    console.log(`frame cost at 412 x 915 (DPR 2.625): title median ${median(titleCosts).toFixed(2)} ms, 95th ${pct(titleCosts, 0.95).toFixed(2)} ms` +
+                ` (${titleCosts.length} frames); room median ${median(roomCosts).toFixed(2)} ms, 95th ${pct(roomCosts, 0.95).toFixed(2)} ms (${roomCosts.length} frames)`);
+  } finally {
+    await browser.close();
+    game.server.kill();
+    bareServer.server.kill();
+  }
+}
+
+main();
