@@ -39,19 +39,19 @@ void drag(Session& s, const Args& a) {
   double seconds = a.size() > 4 ? to_number(a[4], "seconds") : 0.3;
   if (!(seconds >= 0 && seconds <= 60)) fail("expected 0 to 60 seconds for a drag, found \"" + a[4] + "\"");
   int steps = std::max(1, static_cast<int>(std::lround(seconds * 60)));
-  s.automation.inject({platform::EventKind::Tap, x0, y0, true});
-  s.input_frame();
+  // Each move is injected just before the frame that delivers it, so a host that runs one
+  // frame a step sees the drag frame by frame too.
+  auto inject = [&s](platform::Event event) { s.input_frame_after([&s, event] { s.automation.inject(event); }); };
+  inject({platform::EventKind::Tap, x0, y0, true});
   float x = x0, y = y0;
-  for (int i = 1; i <= steps && !s.finished(); ++i) {
+  for (int i = 1; i <= steps; ++i) {
     float nx = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(steps);
     float ny = y0 + (y1 - y0) * static_cast<float>(i) / static_cast<float>(steps);
-    s.automation.inject({platform::EventKind::PointerMove, nx, ny, false, nx - x, ny - y});
+    inject({platform::EventKind::PointerMove, nx, ny, false, nx - x, ny - y});
     x = nx;
     y = ny;
-    s.input_frame();
   }
-  s.automation.inject({platform::EventKind::PointerUp, x1, y1});
-  s.input_frame();
+  inject({platform::EventKind::PointerUp, x1, y1});
 }
 
 void call(Session& s, const Args& a) {

@@ -10,12 +10,20 @@ namespace console {
 void fail(const std::string& message) { throw Failure{message}; }
 
 bool Session::frame_pending() const {
+  if (!input_steps.empty()) return !finished();
   if (pending.until_quit && finished()) return false;
   if (pending.until >= 0) return engine.platform().now() < pending.until;
   return pending.frames > 0;
 }
 
 void Session::run_pending_frame() {
+  if (!input_steps.empty()) {
+    auto input = std::move(input_steps.front());
+    input_steps.pop_front();
+    input();
+    engine.frame();
+    return;
+  }
   engine.frame();
   if (pending.frames > 0) --pending.frames;
 }

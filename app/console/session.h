@@ -1,6 +1,7 @@
 // What the console's commands act on, and the argument readers they share.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -72,8 +73,12 @@ struct Session {
     bool until_quit = false;
   };
   Pending pending;
+  // Frames that each deliver an input made just before them, in order (a drag's moves);
+  // they run before any other pending frame and stop when the game quits.
+  std::deque<std::function<void()>> input_steps;
   // The one frame that delivers a posted or injected input.
   void input_frame() { pending = Pending{1, -1, false}; }
+  void input_frame_after(std::function<void()> input) { input_steps.push_back(std::move(input)); }
   void frames_until(double moment) { pending = Pending{0, moment, true}; }
   void frames(long n) { pending = Pending{n, -1, true}; }
   bool frame_pending() const;
