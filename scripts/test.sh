@@ -3,18 +3,20 @@
 #   scripts/test.sh              build in build/ and run the tests
 #   scripts/test.sh --sanitize   the same with address and undefined-behaviour checks, in build-sanitize/
 #   scripts/test.sh --deps-only  install the packages and stop
-#   scripts/test.sh --no-web     leave out the browser test (scripts/web-test.sh), which the others run last
+#   scripts/test.sh --web        also build the browser version and play it in headless Chromium
+#                                (scripts/web-test.sh, run last); --no-web leaves it out (the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=normal
-web=yes
+web=no
 for arg in "$@"; do
   case "$arg" in
     --sanitize) mode=sanitize ;;
     --deps-only) mode=deps ;;
+    --web) web=yes ;;
     --no-web) web=no ;;
-    *) echo "usage: scripts/test.sh [--sanitize|--deps-only|--no-web]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--sanitize|--deps-only|--web|--no-web]" >&2; exit 2 ;;
   esac
 done
 
