@@ -65,7 +65,7 @@ def wood(name, dark, light, scale=6.0, rough=0.45):
     return mat
 
 
-def noisy(name, base, var, scale=8.0, rough=0.8, metal=0.0, bump=0.05, spec=0.3):
+def noisy(name, base, var, scale=8.0, rough=0.8, metal=0.0, bump=0.05, specular=0.3):
     """A base colour broken up by noise: plaster, fabric, stone, tarnished metal."""
     mat = bpy.data.materials.new(name)
     nt, bsdf = _nodes(mat)
@@ -76,7 +76,7 @@ def noisy(name, base, var, scale=8.0, rough=0.8, metal=0.0, bump=0.05, spec=0.3)
     nt.links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = metal
-    bsdf.inputs["Specular"].default_value = spec
+    bsdf.inputs["Specular"].default_value = specular
     if bump:
         _bump(nt, bsdf, noise.outputs["Fac"], bump)
     return mat

@@ -105,14 +105,14 @@ def visible_box(name):
     return lo, hi
 
 
-def place_camera(cam, spec, aspect):
-    """spec: ["pose", eye, target, lens] or ["frame", group, az, el, fill, lens]."""
-    kind = spec[0]
+def place_camera(cam, pose, aspect):
+    """pose: ["pose", eye, target, lens] or ["frame", group, az, el, fill, lens]."""
+    kind = pose[0]
     if kind == "pose":
-        eye, target, lens = Vector(spec[1]), Vector(spec[2]), float(spec[3])
+        eye, target, lens = Vector(pose[1]), Vector(pose[2]), float(pose[3])
     else:
-        name, az, el, fill = spec[1], math.radians(float(spec[2])), math.radians(float(spec[3])), float(spec[4])
-        lens = float(spec[5]) if len(spec) > 5 else 50.0
+        name, az, el, fill = pose[1], math.radians(float(pose[2])), math.radians(float(pose[3])), float(pose[4])
+        lens = float(pose[5]) if len(pose) > 5 else 50.0
         lo, hi = visible_box(name)
         target = (lo + hi) / 2
         radius = max((hi - lo).length / 2, 0.02)

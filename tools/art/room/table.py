@@ -1,9 +1,9 @@
 """The rows to render: every view of the room's plan (views.json) through the reviewed
 cameras of cameras.txt, and the other pictures of pictures.txt.
 
-A row: {"picture": path under content/art without extension, "camera": spec, "state":
+A row: {"picture": path under content/art without extension, "camera": pose, "state":
 {group: variant or "-"}, "options": {...}, "text": what the row's hash is taken of}.
-Camera specs: ["pose", eye, target, lens] or ["frame", group, azimuth, elevation, fill,
+Camera poses: ["pose", eye, target, lens] or ["frame", group, azimuth, elevation, fill,
 lens] (see render_rows.place_camera); a row may carry "fallback", the camera used when
 its framed group is not in the model.
 """
@@ -67,11 +67,11 @@ def read_lines(path):
 
 
 def cameras(path=os.path.join(HERE, "cameras.txt")):
-    """name -> (camera spec, context state): `NAME KIND ARGS... [| STATE...]`."""
+    """name -> (camera pose, context state): `NAME KIND ARGS... [| STATE...]`."""
     out = {}
     for number, line in read_lines(path):
-        spec, _, context = line.partition("|")
-        words = spec.split()
+        pose, _, context = line.partition("|")
+        words = pose.split()
         try:
             out[words[0]] = (parse_camera(words[1:]), parse_state(context.split()))
         except (ValueError, IndexError) as e:
@@ -138,8 +138,8 @@ def picture_rows(path=os.path.join(HERE, "pictures.txt"), cams=None):
     """`PICTURE CAMERA-NAME|KIND ARGS... [| STATE...] [@OPTION...]`."""
     rows = []
     for number, line in read_lines(path):
-        spec, _, rest = line.partition("|")
-        words = spec.split()
+        pose, _, rest = line.partition("|")
+        words = pose.split()
         opts = parse_options([w for w in rest.split() if w.startswith("@")] +
                              [w for w in words if w.startswith("@")])
         words = [w for w in words if not w.startswith("@")]
