@@ -13,10 +13,10 @@ CLUE_GROUPS = {
     "Veskbox4Answer": ["ticker_tape"],
     "Veskbox5Answer": ["sampler"],
     "Veskbox6Answer": ["barrels"],
-    "Veskbox7Answer": ["statue_plinth"],
+    "Veskbox7Answer": ["socket_ring"],
 }
 SEASONS = ["spring", "summer", "autumn", "winter"]
-# Notch order of lock 7's shapes as they lie scattered on the plinth, left to right.
+# Notch order of lock 7's shapes as they lie round the door's socket, clockwise from the top.
 PLINTH_ORDER = [3, 0, 4, 1, 2]
 
 
@@ -134,12 +134,29 @@ def barrels(g, answer):
                 box(t, (0.012, 0.004, 0.06), ((i - (strokes - 1) / 2) * 0.03, 0, 0), "paint_white", bevel=0)
 
 
-def plinth_shapes(g, answer):
-    """Five shapes scattered on the plinth, shape k of the answer with k + 1 notches."""
-    from lib import SHAPE_MATS, box, prism, shape_points
-    for slot, k in enumerate(PLINTH_ORDER):
-        kind = answer[k]
-        x = (slot - 2) * 0.075
-        prism(g, shape_points(kind, 0.026), 0.006, (x, 0, 0.01 * (slot % 2)), SHAPE_MATS[kind], rot=(90, 0, 0))
-        for i in range(k + 1):
-            box(g, (0.005, 0.006, 0.012), (x + (i - k / 2) * 0.011, 0, -0.04), "ink", bevel=0)
+def ring_layout(answer):
+    """Where lock 7's shapes lie round the socket: [(angle, shape, notches)] clockwise from
+    the top, shape k of the answer with k + 1 notches."""
+    return [(math.pi / 2 - 2 * math.pi * slot / len(PLINTH_ORDER), answer[k], k + 1)
+            for slot, k in enumerate(PLINTH_ORDER)]
+
+
+def socket_ring(g, answer):
+    """Five carved shapes round the door's socket, each with its notches beside it; carved
+    in the dark oak, and glowing once the medallion sits in the socket."""
+    from lib import SHAPE_MATS, box, cyl, prism, shape_points, torus
+    torus(g, 0.2, 0.006, (0, 0, 0), "brass", rot=(90, 0, 0))
+    for a, kind, notches in ring_layout(answer):
+        x, z = 0.2 * math.cos(a), 0.2 * math.sin(a)
+        cyl(g, 0.05, 0.006, (x, 0.0, z), "walnut", rot=(90, 0, 0), verts=32, variant="dark")
+        cyl(g, 0.05, 0.006, (x, 0.0, z), "window_lit", rot=(90, 0, 0), verts=32, variant="lit")
+        prism(g, shape_points(kind, 0.03), 0.006, (x, -0.005, z), "oak", rot=(90, 0, 0), variant="dark")
+        prism(g, shape_points(kind, 0.03), 0.006, (x, -0.005, z), SHAPE_MATS[kind], rot=(90, 0, 0), variant="lit")
+        # The notches sit outside their shape, in a short row across the radius.
+        ox, oz = 0.28 * math.cos(a), 0.28 * math.sin(a)
+        tx, tz = -math.sin(a), math.cos(a)
+        for i in range(notches):
+            off = (i - (notches - 1) / 2) * 0.016
+            for variant, mat in (("dark", "black"), ("lit", "glow_blue")):
+                box(g, (0.007, 0.006, 0.022), (ox + tx * off, -0.004, oz + tz * off), mat,
+                    rot=(0, 90 - math.degrees(a), 0), bevel=0, variant=variant)

@@ -26,7 +26,7 @@ SETTINGS = os.path.join(ROOT, "content", "settings.json")
 MANIFEST = os.path.join(HERE, "rendered.json")
 SPOTS = os.path.join(HERE, "spots.json")
 MODEL_FILES = ["lib.py", "place.py", "furniture.py", "study.py", "walls.py", "below.py", "items.py", "clues.py",
-               "render_rows.py"]
+               "details.py", "render_rows.py"]
 
 sys.path.insert(0, HERE)
 import table  # noqa: E402

@@ -17,6 +17,7 @@ import bpy
 from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import details  # noqa: E402
 import items  # noqa: E402
 import lib  # noqa: E402
 import study  # noqa: E402
@@ -170,6 +171,7 @@ def setup(job):
     settings = json.load(open(job["settings"]))
     study.build(settings["locks"])
     items.build()
+    details.build()
     bpy.context.view_layer.update()  # every world matrix, before states hide anything
     cam = bpy.data.objects.new("camera", bpy.data.cameras.new("camera"))
     scene.collection.objects.link(cam)

@@ -79,48 +79,80 @@ def cameras(path=os.path.join(HERE, "cameras.txt")):
     return out
 
 
-def view_rows(plan, cams):
-    rows = []
-    leads_to = {}
+def _leads_to(plan):
+    """view -> the object whose button leads to it (the thing a closer look is a look at)."""
+    out = {}
     for n, v in plan["views"].items():
         for b in v["buttons"]:
             if b["op"].startswith("STAGE"):
-                leads_to.setdefault(int(b["op"][5:]), b["object"])
+                out.setdefault(int(b["op"][5:]), b["object"])
+    return out
+
+
+def _place_state(v, context):
+    state = dict(context)
+    state.update(v["state"])
+    if state.get("panels") in ("gone", "falling"):
+        # The five panels are groups of their own; once they fall the alcove is open.
+        for k in range(1, 6):
+            state.setdefault("panel_%d" % k, "-")
+    shown = {b["object"] for b in v["buttons"]}
+    for item, group in LOOSE.items():
+        if item not in shown:
+            state.setdefault(group, "-")
+    for o in v.get("overlays", []):
+        state[o["object"]] = "-"
+        for k, val in UNDER_PROPS.get(o["object"], {}).items():
+            state.setdefault(k, val)
+        if o["object"].startswith("panel_"):
+            state.setdefault("panels_prop", "-")
+    for prop in UNDER_PROPS:
+        if prop not in {o["object"] for o in v.get("overlays", [])}:
+            state.setdefault(prop, "-")
+    return state
+
+
+def view_rows(plan, cams):
+    """One row per view (and per overlay of a view). A closer look keeps the room as the
+    view it is looked at from shows it (the dynamo still in box 1's straw), frames the thing
+    tapped there, and may set a state of its own (the page of the star log it shows)."""
+    import details
+    leads_to = _leads_to(plan)
+    rows = []
+    states = {}
+
+    def state_of(n, seen=()):
+        if n in states:
+            return states[n]
+        v = plan["views"][str(n)]
+        name = v["camera"]
+        if name in cams:
+            states[n] = _place_state(v, cams[name][1])
+        else:
+            back = v["back"] if isinstance(v["back"], int) else None
+            if back is None or back in seen:
+                parent = _place_state(v, {})
+            else:
+                parent = state_of(back, seen + (n,))
+            look = details.look_camera(name, leads_to.get(n))[1]
+            states[n] = dict(parent, **look, **v["state"])
+        return states[n]
+
     for n in sorted(plan["views"], key=int):
         v = plan["views"][n]
         name = v["camera"]
-        state = {}
         fallback = None
+        options = {}
         if name in cams:
-            camera, context = cams[name]
-            state.update(context)
+            camera = cams[name][0]
         else:
-            target = leads_to.get(int(n))
-            camera = ["frame", target, 0.0, 12.0, 0.55, 50.0]
+            camera, _, options = details.look_camera(name, leads_to.get(int(n)))
             back = v["back"] if isinstance(v["back"], int) else None
             back_cam = plan["views"][str(back)]["camera"] if back else None
             if back_cam in cams:
                 fallback = cams[back_cam][0]
-                state.update(cams[back_cam][1])
-        state.update(v["state"])
-        if state.get("panels") in ("gone", "falling"):
-            # The five panels are groups of their own; once they fall the alcove is open.
-            for k in range(1, 6):
-                state.setdefault("panel_%d" % k, "-")
-        shown = {b["object"] for b in v["buttons"]}
-        for item, group in LOOSE.items():
-            if item not in shown:
-                state.setdefault(group, "-")
-        for o in v.get("overlays", []):
-            state[o["object"]] = "-"
-            for k, val in UNDER_PROPS.get(o["object"], {}).items():
-                state.setdefault(k, val)
-            if o["object"].startswith("panel_"):
-                state.setdefault("panels_prop", "-")
-        for prop in UNDER_PROPS:
-            if prop not in {o["object"] for o in v.get("overlays", [])}:
-                state.setdefault(prop, "-")
-        row = {"picture": "rooms/view%03d" % int(n), "camera": camera, "state": state, "options": {}, "view": n,
+        state = dict(state_of(int(n)))
+        row = {"picture": "rooms/view%03d" % int(n), "camera": camera, "state": state, "options": options, "view": n,
                "priority": 2 if name.startswith("look_") else 0}
         if fallback:
             row["fallback"] = fallback

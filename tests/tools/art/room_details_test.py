@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""Tests of the closer looks: their cameras and states, the pages read one after another,
+lock 7's clue round the door's socket, and (where Blender is installed) that the model has
+every object a button or a closer look names, with geometry to see and tap."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+ROOM = os.path.join(ROOT, "tools", "art", "room")
+sys.path.insert(0, ROOM)
+
+import clues  # noqa: E402
+import details  # noqa: E402
+import table  # noqa: E402
+
+
+def load_plan():
+    with open(os.path.join(ROOM, "views.json")) as fh:
+        return json.load(fh)
+
+
+class CloserLooks(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.plan = load_plan()
+        cls.rows = {r["picture"]: r for r in table.parse()}
+
+    def row(self, n):
+        return self.rows["rooms/view%03d" % n]
+
+    def test_a_look_keeps_the_room_as_its_parent_view_shows_it(self):
+        # (look view, loose item group, shown?): the dynamo is still in box 1's straw under
+        # view 4 and gone under view 6; the look's own lack of buttons hides nothing.
+        for n, camera, group, shown in [(164, "look_under_4", "dynamo_model", True),
+                                        (165, "look_under_6", "dynamo_model", False),
+                                        (166, "look_under_8", "medallion_model", True),
+                                        (168, "look_under_12", "matchbox_model", True),
+                                        (169, "look_under_14", "matchbox_model", False)]:
+            view = self.plan["views"][str(n)]
+            self.assertEqual(view["camera"], camera)
+            state = self.row(n)["state"]
+            self.assertEqual(group not in state, shown, "view %d: %s" % (n, group))
+            self.assertEqual({k: v for k, v in self.row(view["back"])["state"].items() if k != group},
+                             {k: v for k, v in state.items() if k != group})
+
+    def test_every_look_frames_a_named_thing_and_no_look_frames_the_page_arrow(self):
+        for n in range(111, 211):
+            row = self.row(n)
+            camera = row["camera"]
+            self.assertEqual(camera[0], "frame", n)
+            self.assertNotEqual(camera[1], "next_page", n)
+            self.assertGreaterEqual(camera[4], 0.5, "view %d is framed too loosely" % n)
+
+    def test_pages_show_their_own_page_and_an_arrow_exactly_where_a_next_page_follows(self):
+        pages = {}
+        for n, v in self.plan["views"].items():
+            row = self.row(int(n))
+            page = row["state"].get("reading")
+            if page is None:
+                continue
+            self.assertEqual(row["camera"][1], "reading", n)
+            self.assertEqual(row["options"].get("only"), "studio_set,reading")
+            has_next = any(b["object"] == "next_page" for b in v["buttons"])
+            self.assertEqual(has_next, page not in details.LAST_PAGES, "view %s (%s)" % (n, page))
+            pages[page] = int(n)
+        self.assertEqual(sorted(pages), sorted(details.PAGES))
+        # Every Next leads to the following page of the same run.
+        for n, v in self.plan["views"].items():
+            for b in v["buttons"]:
+                if b["object"] == "next_page":
+                    page = self.row(int(n))["state"]["reading"]
+                    run, k = page.rsplit("_", 1)
+                    self.assertEqual(self.row(int(b["op"][5:]))["state"]["reading"], "%s_%d" % (run, int(k) + 1))
+
+    def test_only_the_page_looks_leave_the_room(self):
+        for n in range(111, 211):
+            row = self.row(n)
+            self.assertEqual(bool(row["options"].get("only")), "reading" in row["state"], n)
+
+
+class LockSeven(unittest.TestCase):
+    def test_the_ring_orders_the_answer_by_notches_but_does_not_show_it_in_order(self):
+        for answer in ([2, 0, 3, 1, 1], [0, 1, 2, 3, 0], [3, 3, 3, 3, 3]):
+            layout = clues.ring_layout(answer)
+            self.assertEqual(sorted(n for _, _, n in layout), [1, 2, 3, 4, 5])
+            self.assertEqual([shape for _, shape, _ in sorted(layout, key=lambda t: t[2])], answer)
+        # Clockwise from the top the shapes do not simply read out the answer.
+        self.assertNotEqual([n for _, _, n in clues.ring_layout([0] * 5)], [1, 2, 3, 4, 5])
+
+    def test_the_clue_is_on_the_ring_and_the_plan_puts_the_lock_in_the_plinth(self):
+        plan = load_plan()
+        self.assertEqual(clues.CLUE_GROUPS["Veskbox7Answer"], ["socket_ring"])
+        lock = plan["locks"]["Veskbox7Answer"]
+        self.assertEqual(lock["object"], "plinth_dial")
+        self.assertNotIn("door_dial", json.dumps(plan))
+
+
+PROBE = r"""
+import bpy, json, os, sys
+sys.path.insert(0, os.environ["ROOM"])
+import render_rows
+job = {"settings": os.environ["SETTINGS"]}
+render_rows.setup(job)
+out = {}
+for ob in bpy.data.objects:
+    meshes = [o for o in render_rows.descendants(ob) if o.type in ("MESH", "FONT")]
+    out.setdefault(ob.get("spot", ""), []).append([ob.name, len(meshes)])
+print("PROBE " + json.dumps(out))
+"""
+
+
+@unittest.skipUnless(shutil.which("blender"), "Blender is not installed")
+class Model(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        env = dict(os.environ, ROOM=ROOM, SETTINGS=os.path.join(ROOT, "content", "settings.json"))
+        run = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", PROBE], env=env,
+                             capture_output=True, text=True, timeout=240)
+        lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
+        if not lines:
+            raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
+        cls.spots = json.loads(lines[0][6:])
+        cls.plan = load_plan()
+        cls.rows = table.parse()
+
+    def test_every_button_object_has_geometry_in_the_model(self):
+        missing = sorted({b["object"] for v in self.plan["views"].values() for b in v["buttons"]
+                          if not b["object"] or sum(n for _, n in self.spots.get(b["object"], [])) == 0})
+        self.assertEqual(missing, [])
+
+    def test_every_framed_group_exists_with_geometry(self):
+        framed = {r["camera"][1] for r in self.rows if r["camera"][0] == "frame"}
+        names = {name: n for groups in self.spots.values() for name, n in groups}
+        self.assertEqual(sorted(g for g in framed if not names.get(g)), [])
+
+    def test_lock_seven_is_in_the_plinth_and_not_on_the_door(self):
+        for name in self.plan["locks"]["Veskbox7Answer"]["buttons"] + ["socket_ring", "statue_head"]:
+            self.assertIn(name, self.spots)
+        self.assertNotIn("door_dial", self.spots)
+
+
+if __name__ == "__main__":
+    unittest.main()
