@@ -51,6 +51,13 @@ def row_hash(base, row, render, shown, locks):
     return hashlib.sha256(text.encode()).hexdigest()[:16]
 
 
+def is_current(entry, base, row, locks):
+    """Whether ENTRY of rendered.json was made from ROW as it now stands, under the render
+    settings the entry records (for readers of the pictures, such as the scene builder)."""
+    render = entry.get("render")
+    return bool(render) and entry.get("hash") == row_hash(base, row, render, entry.get("clues", []), locks)
+
+
 def load(path):
     try:
         with open(path) as fh:
@@ -153,7 +160,8 @@ def main():
             if not args.spots_only:
                 encode(os.path.join(work, rid + ".png"), r["picture"], args.quality)
                 shown = clues_in(found)
-                manifest[r["picture"]] = {"hash": row_hash(base, r, render, shown, locks), "clues": shown}
+                manifest[r["picture"]] = {"hash": row_hash(base, r, render, shown, locks), "clues": shown,
+                                          "render": render}
                 save(MANIFEST, manifest)
             save(SPOTS, spots)
             done[0] += 1
