@@ -14,7 +14,7 @@ namespace {
 
 template <class Store>
 std::optional<std::vector<bool>> read(engine::Engine& e) {
-  auto* s = e.find_first<Store>();
+  auto* s = e.scene().find_first<Store>();
   if (!s) return std::nullopt;
   std::vector<bool> out(s->flags.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = s->flags.at(i);
@@ -23,7 +23,7 @@ std::optional<std::vector<bool>> read(engine::Engine& e) {
 
 template <class Store>
 bool write(engine::Engine& e, int index, bool value, std::string* error, const char* what) {
-  auto* s = e.find_first<Store>();
+  auto* s = e.scene().find_first<Store>();
   if (!s) {
     *error = std::string("no ") + what + " flag store in the loaded scenes";
     return false;
@@ -54,7 +54,7 @@ bool EscapeRoomProbe::set_flag(console::FlagStore store, int index, bool value, 
 }
 
 std::optional<int> EscapeRoomProbe::view() const {
-  const engine::Object* strip = engine_.find("PanelRooms");
+  const engine::Object* strip = engine_.scene().find("PanelRooms");
   if (!steps(strip)) return std::nullopt;
   const auto n = game::strips::view_at(strip->local_position.x);
   if (!n || *n < 1 || *n > game::strips::kViewCount) return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<int> EscapeRoomProbe::view() const {
 }
 
 console::PageState EscapeRoomProbe::page() const {
-  auto k = steps(engine_.find("PanelItems"));
+  auto k = steps(engine_.scene().find("PanelItems"));
   if (!k) return {};
   if (*k == -1) return {console::PageState::Closed, 0};
   if (*k < 0 || *k >= game::strips::kPageCount) return {};
@@ -70,7 +70,7 @@ console::PageState EscapeRoomProbe::page() const {
 }
 
 bool EscapeRoomProbe::fading() const {
-  auto* fader = engine_.find_first<game::FadeManager>();
+  auto* fader = engine_.scene().find_first<game::FadeManager>();
   return fader && fader->isFading;
 }
 

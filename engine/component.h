@@ -56,7 +56,7 @@ class Component {
   void destroy_object();
 
  private:
-  friend class Engine;
+  friend class Scene;
   Object* object_ = nullptr;
   Engine* engine_ = nullptr;
   const TypeInfo* type_ = nullptr;

@@ -1,4 +1,4 @@
-// The engine: loaded scenes, the frame loop, delayed calls, sequences, tweens, input.
+// The engine: the frame loop over the scene and the scheduler, input, layout, drawing.
 #pragma once
 
 #include <filesystem>
@@ -14,14 +14,14 @@
 #include "engine/object.h"
 #include "engine/prefs.h"
 #include "engine/registry.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
 #include "platform/platform.h"
 
 namespace engine {
 
 inline constexpr float kCanvasWidth = 1080;
 inline constexpr float kCanvasHeight = 1920;
-
-enum class Ease { Linear, OutQuad, InOutQuad };
 
 // Where an object sits on the canvas this frame (y down, centre and size, rotation clockwise).
 struct Placement {
@@ -32,6 +32,7 @@ struct Placement {
   bool contains(float x, float y) const;
 };
 
+// The frame and what it runs: input, the scene's hooks, the scheduler, the draw list.
 class Engine {
  public:
   // `content_dir` holds scenes/ and settings.json, read here unless `settings` hands over
@@ -52,10 +53,16 @@ class Engine {
   void log(platform::LogLevel level, const std::string& line) { platform_.log(level, line); }
   void log_error(const std::string& line) { log(platform::LogLevel::Error, line); }
 
+  // The loaded scenes' objects and components, and what runs on the clock.
+  Scene& scene() { return scene_; }
+  const Scene& scene() const { return scene_; }
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
+
   // Time: seconds since start at this frame, the last frame's duration, frames run.
-  double time() const { return time_; }
-  float delta_time() const { return delta_time_; }
-  long frame_count() const { return frame_count_; }
+  double time() const { return clock_.time; }
+  float delta_time() const { return clock_.delta_time; }
+  long frame_count() const { return clock_.frame_count; }
 
   // One whole frame, in the order of the frame loop.
   void frame();
@@ -72,40 +79,12 @@ class Engine {
   // Builds the scene without running it; empty when it is sound, else the error.
   std::string validate_scene(const std::string& name) const;
   const std::string& scene_name() const { return scene_name_; }
-  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
-
-  // Objects and components.
-  Object* create_object(const std::string& name, Object* parent = nullptr);
-  void destroy(Object* object);
-  void destroy(Component* component);
-  // The object's root survives scene loads from now on.
-  void keep_across_loads(Object* object);
-  // By slash path from a root ("Canvas/Room/Waku1") or, without a slash, the first
-  // object of that name, depth first over the loaded scenes. Live objects only.
-  Object* find(const std::string& name_or_path) const;
-  // First live component of type T on an object shown in the hierarchy.
-  template <class T>
-  T* find_first() const;
-  // First live component of the registered type, preferring ones on shown objects.
-  Component* find_first(const std::string& type_name) const;
-  void attach_component(Object& object, std::unique_ptr<Component> component, bool run_hooks = true);
 
   // Operations by name, as buttons run them; false with a reason when they cannot run.
-  bool call(Component& target, const std::string& op, std::optional<float> arg, std::string* error = nullptr);
+  bool call(Component& target, const std::string& op, std::optional<float> arg, std::string* error = nullptr) {
+    return call_operation(target, op, arg, error);
+  }
   bool run_binding(const Binding& binding, Object& owner, std::optional<float> value);
-
-  // Delayed calls, sequences and tweens (see Component for the owner's side).
-  void invoke(Component& owner, const std::string& op, float seconds);
-  void cancel_invokes(Component& owner);
-  void start_sequence(Component& owner, Task task);
-  // Moves the object's local position to `to` over `duration` seconds, starting next
-  // frame (0 sets it at once). A new tween of the same object replaces the old one.
-  void tween_position(Object& object, Vec3 to, float duration, Ease ease = Ease::OutQuad);
-  bool tweening(const Object& object) const;
-  // Runs every pending delayed call at once, earliest due first, including calls that
-  // these schedule (at most `limit` in all); returns how many ran. For tools that walk
-  // the game's rules without its clock; the frame loop never calls it.
-  int run_all_delayed(int limit = 10000);
 
   // Input as a player gives it; applied at once (the console posts it to the frame start).
   void tap(float canvas_x, float canvas_y);
@@ -155,45 +134,11 @@ class Engine {
   void music_set_volume(float volume);
 
  private:
-  struct Delayed {
-    Component* owner;
-    std::weak_ptr<LifeToken> token;
-    std::string op;
-    double due;
-    long seq;
-  };
-  struct Sequence {
-    Component* owner;
-    std::weak_ptr<LifeToken> token;
-    Task task;
-    long since_frame;
-    double since_time;
-  };
-  struct Tween {
-    Object* object;
-    std::weak_ptr<LifeToken> token;
-    Vec3 from, to;
-    double duration, elapsed;
-    Ease ease;
-    long start_frame;
-  };
-
   void handle_event(const platform::Event& event);
-  void run_updates();
-  void run_delayed();
-  void run_sequences(bool end_of_frame);
-  void run_tweens();
   void build_draw_list();
   void free_dead();
   void do_load(const std::string& name);
-  void mark_dead(Object& object);
-  void awaken(Object& root);  // creation and enable hooks of a new subtree
   void set_pause(bool paused);
-  void after_resume(Sequence& s);
-
-  friend class Object;
-  void on_hierarchy_enabled(Object& object);
-  void on_hierarchy_disabled(Object& object);
 
   platform::Platform& platform_;
   std::filesystem::path content_dir_;
@@ -201,60 +146,32 @@ class Engine {
   std::unique_ptr<Prefs> prefs_;
   Engine* previous_current_ = nullptr;
 
-  std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Component*> components_;  // creation order
   std::string scene_name_;
   Music music_;
   std::optional<std::string> pending_load_;
   std::string fallback_scene_;
-  bool has_dead_ = false;
-  long next_order_ = 0;
-
-  std::vector<Delayed> delayed_;
-  long next_delayed_seq_ = 0;
-  std::vector<Sequence> sequences_;
-  std::vector<Tween> tweens_;
   std::vector<std::function<void()>> posted_;
 
   std::vector<platform::RgbImage> textures_;
   std::vector<platform::DrawItem> overlay_;
   platform::DrawList draw_list_;
 
-  double time_ = 0;
+  Clock clock_;
   double last_now_ = 0;
-  float delta_time_ = 1.0f / 60.0f;
-  long frame_count_ = 0;
   bool back_key_down_ = false;
   Pointer pointer_;
   bool paused_ = false;
-  bool in_frame_ = false;  // between frames, frame_count_ is already the next frame's number
-};
 
-template <class T>
-T* Engine::find_first() const {
-  T* found = nullptr;
-  std::function<bool(const Object&)> walk = [&](const Object& o) {
-    if (o.dead() || !o.active_self()) return false;
-    for (const auto& c : o.components())
-      if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-          found = t;
-          return true;
-        }
-    for (const auto& child : o.children())
-      if (walk(*child)) return true;
-    return false;
-  };
-  for (const auto& root : roots_)
-    if (walk(*root)) break;
-  return found;
-}
+  // Declared last: the objects go first, while everything they may use is still there.
+  Scheduler scheduler_;
+  Scene scene_;
+};
 
 template <class T>
 T* Object::add_component() {
   auto owned = std::make_unique<T>();
   T* raw = owned.get();
-  engine_->attach_component(*this, std::move(owned));
+  engine_->scene().attach_component(*this, std::move(owned));
   return raw;
 }
 

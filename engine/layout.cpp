@@ -106,7 +106,7 @@ std::optional<Placement> Engine::placement(const Object& object) const {
 Object* Engine::hit_test(float x, float y) const {
   const Object* hit = nullptr;
   Placement canvas = canvas_placement();
-  for (const auto& root : roots_)
+  for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
       if (o.blocks_taps() && p.contains(x, y)) hit = &o;
     });
@@ -118,11 +118,9 @@ Object* Engine::hit_test(float x, float y) const {
     return false;
   };
   std::vector<const Object*> arriving;
-  for (const auto& tw : tweens_) {
-    auto token = tw.token.lock();
+  for (const auto& tw : scheduler_.tweens()) {
     const Object* o = tw.object;
-    if (!token || !token->alive || tw.elapsed >= tw.duration || !o->blocks_taps() || !o->active_in_hierarchy())
-      continue;
+    if (!tw.running() || !o->blocks_taps() || !o->active_in_hierarchy()) continue;
     Placement there = *placement(*o);
     there.cx += tw.to.x - o->local_position.x;
     there.cy -= tw.to.y - o->local_position.y;
@@ -131,7 +129,7 @@ Object* Engine::hit_test(float x, float y) const {
   }
   if (arriving.empty()) return const_cast<Object*>(hit);
   std::vector<const Object*> order;  // shown objects, back to front
-  for (const auto& root : roots_) walk_shown(*root, canvas, [&](const Object& o, const Placement&) { order.push_back(&o); });
+  for (const auto& root : scene_.roots()) walk_shown(*root, canvas, [&](const Object& o, const Placement&) { order.push_back(&o); });
   auto index_of = [&](const Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
   for (const Object* o : arriving)
     if (!hit || index_of(hit) < index_of(o)) hit = o;
@@ -143,9 +141,8 @@ void Engine::escape() {
   // already open, one sliding out already closed.
   auto open = [&](const Object& o, const Placement& p) {
     platform::Rect at = p.bounds();
-    for (const auto& tw : tweens_) {
-      auto token = tw.token.lock();
-      if (!token || !token->alive || tw.object != &o || tw.elapsed >= tw.duration) continue;
+    for (const auto& tw : scheduler_.tweens()) {
+      if (tw.object != &o || !tw.running()) continue;
       at.x += tw.to.x - o.local_position.x;
       at.y -= tw.to.y - o.local_position.y;
     }
@@ -154,7 +151,7 @@ void Engine::escape() {
   // Drawn last is on top: the last shown object with escape bindings that is open.
   const Object* top = nullptr;
   Placement canvas = canvas_placement();
-  for (const auto& root : roots_)
+  for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
       if (!o.on_escape.empty() && open(o, p)) top = &o;
     });
@@ -187,7 +184,7 @@ std::optional<std::pair<float, float>> Engine::tap_point(const Object& object) c
 std::vector<Object*> Engine::tappable_objects() const {
   std::vector<Object*> out;
   Placement canvas = canvas_placement();
-  for (const auto& root : roots_)
+  for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement&) {
       if (o.button && o.button->interactable && tap_point(o)) out.push_back(const_cast<Object*>(&o));
     });
@@ -198,7 +195,7 @@ void Engine::build_draw_list() {
   draw_list_.items.clear();
   draw_list_.prefetch.clear();
   Placement canvas = canvas_placement();
-  for (const auto& root : roots_)
+  for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
       platform::Rect bounds = p.bounds();
       if (p.rotation_deg == 0 && bounds.intersect(p.clip).empty()) return;
@@ -245,8 +242,7 @@ void Engine::build_draw_list() {
       }
     });
   for (auto& item : overlay_) draw_list_.items.push_back(item);
-  for (Component* c : components_)
-    if (c->started_ && c->active()) c->collect_prefetch(draw_list_.prefetch);
+  scene_.collect_prefetch(draw_list_.prefetch);
 }
 
 }  // namespace engine

@@ -28,8 +28,8 @@ void Object::set_active(bool active) {
 
 void Object::set_hierarchy_active(bool was, bool now) {
   if (was == now) return;
-  if (now) engine_->on_hierarchy_enabled(*this);
-  else engine_->on_hierarchy_disabled(*this);
+  if (now) engine_->scene().on_hierarchy_enabled(*this);
+  else engine_->scene().on_hierarchy_disabled(*this);
 }
 
 bool Object::blocks_taps() const {

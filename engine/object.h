@@ -80,7 +80,7 @@ class Object {
   const std::shared_ptr<LifeToken>& token() const { return token_; }
 
  private:
-  friend class Engine;
+  friend class Scene;
   friend class SceneLoader;
   friend struct SceneBuilder;
   void set_hierarchy_active(bool was, bool now);

@@ -14,6 +14,19 @@ std::string argument_error(const Operation& operation, const std::string& name, 
   return "";
 }
 
+bool call_operation(Component& target, const std::string& op, std::optional<float> arg, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!target.alive()) return fail(target.type().name + " is destroyed");
+  const Operation* operation = target.type().find_op(op);
+  if (!operation) return fail("no operation " + target.type().name + "." + op);
+  if (auto why = argument_error(*operation, target.type().name + "." + op, arg); !why.empty()) return fail(why);
+  operation->run(target, arg.value_or(0));
+  return true;
+}
+
 Registry& Registry::global() {
   static Registry registry;
   return registry;

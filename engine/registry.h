@@ -35,6 +35,10 @@ struct Operation {
 // Buttons, delayed calls and the console all check arguments here.
 std::string argument_error(const Operation& operation, const std::string& name, std::optional<float> arg);
 
+// Runs the registered operation `op` of a live component; false with the reason in `error`
+// when it cannot run (destroyed, no such operation, a wrong argument).
+bool call_operation(Component& target, const std::string& op, std::optional<float> arg, std::string* error = nullptr);
+
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> make;

@@ -256,7 +256,7 @@ struct SceneBuilder {
       if (!info) fail(where, "unknown component \"" + type + "\"");
       auto comp = info->make();
       Component* raw = comp.get();
-      engine_.attach_component(obj, std::move(comp), false);
+      engine_.scene().attach_component(obj, std::move(comp), false);
       made.push_back({raw, &entry});
     }
     // Fields are set once every object of the file has its components.

@@ -66,7 +66,7 @@ void call(Session& s, const Args& a) {
   std::optional<float> arg;
   if (a.size() > 1) arg = to_float(a[1], "a number");
   if (auto why = engine::argument_error(*operation, name, arg); !why.empty()) fail(why);
-  engine::Component* target = s.engine.find_first(type);
+  engine::Component* target = s.engine.scene().find_first(type);
   if (!target) fail("no live " + type + " in the loaded scenes");
   engine::Ref<engine::Component> ref(target);
   engine::Engine& engine = s.engine;

@@ -81,7 +81,7 @@ void Session::deliver_to(engine::Object& object, std::function<void(engine::Obje
 }
 
 engine::Object& Session::object(const std::string& name) const {
-  engine::Object* o = engine.find(name);
+  engine::Object* o = engine.scene().find(name);
   if (!o) fail("no object \"" + name + "\" in the scene");
   return *o;
 }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     ++count;
     for (const auto& c : o.children()) walk(*c);
   };
-  for (const auto& r : engine.roots()) walk(*r);
+  for (const auto& r : engine.scene().roots()) walk(*r);
 
   std::vector<double> us;
   for (int i = 0; i < frames; ++i) {

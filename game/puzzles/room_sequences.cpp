@@ -71,7 +71,7 @@ void VeskAmime2::Anime2() {
 
 void VeskAmime2::mo1() {
   // From wherever the ladder stands, with the tween's default curve.
-  if (HASHIGO) engine().tween_position(*HASHIGO, {kLadderX, kLadderY, 0}, kLadderSeconds);
+  if (HASHIGO) engine().scheduler().tween_position(*HASHIGO, {kLadderX, kLadderY, 0}, kLadderSeconds);
 }
 void VeskAmime2::mo2() { STAGE059(); }
 void VeskAmime2::STAGE058() { strips::show_view(PanelRooms, 58); }
@@ -90,7 +90,7 @@ void Tenmetsu::awake() { nextTime = engine().time(); }
 
 void Tenmetsu::update() {
   if (!(engine().time() > nextTime)) return;
-  engine::Object* batt = engine().find("BATT");
+  engine::Object* batt = engine().scene().find("BATT");
   // Without the picture nothing switches and the schedule waits for it.
   if (!batt || !batt->image) return;
   batt->image->enabled = !batt->image->enabled;

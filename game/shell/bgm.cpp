@@ -48,12 +48,12 @@ void BgmManagerVesk::click_slider() {
 
 void BgmManagerVesk::OpenBgmWindow() {
   play_se(8);
-  if (BgmWindow) engine().tween_position(*BgmWindow, {0, 0, 0}, 0.8f);
+  if (BgmWindow) engine().scheduler().tween_position(*BgmWindow, {0, 0, 0}, 0.8f);
 }
 
 void BgmManagerVesk::CloseBgmWindow() {
   play_se(8);
-  if (BgmWindow) engine().tween_position(*BgmWindow, {-4500, 0, 0}, 0.8f);
+  if (BgmWindow) engine().scheduler().tween_position(*BgmWindow, {-4500, 0, 0}, 0.8f);
 }
 
 ENGINE_COMPONENT(BgmManagerVesk);

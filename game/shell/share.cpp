@@ -24,7 +24,7 @@ void Share::HideShareNote() {
 
 void Share::GoShare() {
   // The menu's closed place; the capture comes 0.2 s after the slide has ended.
-  if (Menuwindow) engine().tween_position(*Menuwindow, {3000, 0, 0}, 0.8f);
+  if (Menuwindow) engine().scheduler().tween_position(*Menuwindow, {3000, 0, 0}, 0.8f);
   invoke("SSS", 1.0f);
 }
 

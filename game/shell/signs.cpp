@@ -13,7 +13,7 @@ void NowNetwork::update() {
   if (!(engine().time() > nextTime)) return;
   auto* f = veskFlagManager::Instance();
   if (!f || !f->flags[Flag::Offline]) return;
-  engine::Object* sign = engine().find("on1");
+  engine::Object* sign = engine().scene().find("on1");
   // Without a sign to switch, the step is tried again next frame.
   if (!sign || !sign->image) return;
   sign->image->enabled = !sign->image->enabled;
@@ -23,7 +23,7 @@ void NowNetwork::update() {
 void nowload::describe(engine::TypeBuilder<nowload>& t) { t.field("Del_time", &nowload::Del_time); }
 
 void nowload::awake() {
-  loadingImg = engine().find("NowLoading");
+  loadingImg = engine().scene().find("NowLoading");
   if (loadingImg) loadingAlive = loadingImg->token();
 }
 

@@ -17,7 +17,7 @@ constexpr engine::Vec3 kTitle1Closed{6500, 0, 0};
 constexpr engine::Vec3 kEnd1Closed{4500, 0, 0};
 
 void place(engine::Object* window, engine::Vec3 at) {
-  if (window) window->engine().tween_position(*window, at, 0);
+  if (window) window->engine().scheduler().tween_position(*window, at, 0);
 }
 }  // namespace
 

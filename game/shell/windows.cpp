@@ -44,8 +44,8 @@ void MovesWindowVesk::awake() {
   auto* f = veskFlagManager::Instance();
   if (!f) return;
   // Both open at once, without a sound; the scene's drawing order decides which lies on top.
-  if (!f->flags[Flag::HowtoClosed] && Howto) engine().tween_position(*Howto, {0, 0, 0}, 0);
-  if (!f->flags[Flag::StoryClosed] && storywindow) engine().tween_position(*storywindow, {0, 0, 0}, 0);
+  if (!f->flags[Flag::HowtoClosed] && Howto) engine().scheduler().tween_position(*Howto, {0, 0, 0}, 0);
+  if (!f->flags[Flag::StoryClosed] && storywindow) engine().scheduler().tween_position(*storywindow, {0, 0, 0}, 0);
 }
 
 void MovesWindowVesk::update() { connectivity_check(engine(), NetworkWindow); }
@@ -59,7 +59,7 @@ void MovesWindowVesk::move(const WindowMove& row) {
   play_se(kWindowSound);
   if (row.hides_seikou && seikou) seikou->set_active(false);
   // No check of where the window is: a second call starts a new tween to the target.
-  if (engine::Object* window = panel(row.panel)) engine().tween_position(*window, {row.x, 0, 0}, row.seconds);
+  if (engine::Object* window = panel(row.panel)) engine().scheduler().tween_position(*window, {row.x, 0, 0}, row.seconds);
 }
 
 void MovesWindowVesk::Save() {

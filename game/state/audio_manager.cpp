@@ -11,7 +11,7 @@ void veskAudioManager::describe(engine::TypeBuilder<veskAudioManager>& t) {
 void veskAudioManager::awake() {
   // A copy brought by a later scene removes only itself; its object stays in that scene.
   if (Instance() != this) destroy_self();
-  else engine().keep_across_loads(&object());
+  else engine().scene().keep_across_loads(&object());
 }
 
 void veskAudioManager::PlaySE(int soundNumber) {

@@ -14,7 +14,7 @@ void FadeManager::awake() {
     destroy_self();
     return;
   }
-  engine().keep_across_loads(&object());
+  engine().scene().keep_across_loads(&object());
   // A scene that cannot be loaded mid-game (a damaged ending) sends the player to the
   // title, from where Continue resumes the last save.
   engine().set_fallback_scene("vesktitle");

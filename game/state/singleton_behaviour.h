@@ -15,7 +15,7 @@ class SingletonBehaviour : public engine::Component {
   static T* Instance() {
     if (T* cached = instance_.get()) return cached;
     engine::Engine* e = engine::Engine::current();
-    T* found = e ? e->find_first<T>() : nullptr;
+    T* found = e ? e->scene().find_first<T>() : nullptr;
     instance_ = engine::Ref<T>(found);
     if (!found && e) e->log_error(type_name() + "is nothing");
     return found;

@@ -121,7 +121,7 @@ TEST_P(SlidingPanel, TakesTheTapsOfThePlaceItSlidesInto) {
   game.load("slide");
   engine::Object* panel = game.find("Panel");
   panel->local_position.x = c.from_x;
-  game.engine().tween_position(*panel, {c.to_x, 0, 0}, 0.8f);
+  game.engine().scheduler().tween_position(*panel, {c.to_x, 0, 0}, 0.8f);
   game.frames(c.frames_before_tap);
   events().clear();
   game.platform().inject({platform::EventKind::Tap, c.x, c.y});

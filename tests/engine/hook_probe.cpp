@@ -11,15 +11,15 @@ std::vector<std::string>& events() {
 void HookProbe::update() {
   events().push_back(tag + ".update");
   if (destroy_other_in_update && other) {
-    engine().destroy(other);
+    engine().scene().destroy(other);
     destroy_other_in_update = false;
   }
   if (spawn_in_update) {
     spawn_in_update = false;
-    engine::Object* o = engine().create_object("Spawned", &object());
+    engine::Object* o = engine().scene().create_object("Spawned", &object());
     auto probe = std::make_unique<HookProbe>();
     probe->tag = "spawned";
-    engine().attach_component(*o, std::move(probe));
+    engine().scene().attach_component(*o, std::move(probe));
   }
 }
 

@@ -125,28 +125,28 @@ TEST_F(Lifecycle, PauseAndResumeReachEveryComponent) {
 TEST_F(Lifecycle, SceneLoadKeepsOnlyPersistentRoots) {
   TestGame game(content.path());
   game.load("hooks");
-  game.engine().keep_across_loads(game.find("B"));  // keeps B's root, A
+  game.engine().scene().keep_across_loads(game.find("B"));  // keeps B's root, A
   game.engine().load_scene("hooks");
   game.frames(1);
   // The old C is gone; A (kept) and the new A and C are there, new objects after the kept ones.
-  ASSERT_EQ(game.engine().roots().size(), 3u);
-  EXPECT_TRUE(game.engine().roots()[0]->persistent());
-  EXPECT_EQ(game.engine().roots()[1]->name(), "A");
-  EXPECT_EQ(game.engine().roots()[2]->name(), "C");
+  ASSERT_EQ(game.engine().scene().roots().size(), 3u);
+  EXPECT_TRUE(game.engine().scene().roots()[0]->persistent());
+  EXPECT_EQ(game.engine().scene().roots()[1]->name(), "A");
+  EXPECT_EQ(game.engine().scene().roots()[2]->name(), "C");
 }
 
 TEST_F(Lifecycle, FindFirstSkipsHiddenAndDestroyed) {
   TestGame game(content.path());
   game.load("hooks");
-  auto* first = game.engine().find_first<HookProbe>();
+  auto* first = game.engine().scene().find_first<HookProbe>();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->tag, "a1");
   game.find("A")->set_active(false);
-  EXPECT_EQ(game.engine().find_first<HookProbe>(), nullptr);  // C is hidden too
+  EXPECT_EQ(game.engine().scene().find_first<HookProbe>(), nullptr);  // C is hidden too
   game.find("C")->set_active(true);
-  EXPECT_EQ(game.engine().find_first<HookProbe>()->tag, "c");
-  game.engine().destroy(game.find("C"));
-  EXPECT_EQ(game.engine().find_first<HookProbe>(), nullptr);
+  EXPECT_EQ(game.engine().scene().find_first<HookProbe>()->tag, "c");
+  game.engine().scene().destroy(game.find("C"));
+  EXPECT_EQ(game.engine().scene().find_first<HookProbe>(), nullptr);
 }
 
 }  // namespace

@@ -29,9 +29,23 @@ class Sequencer : public engine::Component {
     note("tick");
     ticks_anywhere.push_back(engine().frame_count());
   }
+  void Tock() { note("tock"); }
+  // Calls off every pending call of this component.
+  void Cancel() {
+    note("cancel");
+    cancel_invokes();
+  }
+  // Schedules a tick for now, from inside a delayed call.
+  void Chain() {
+    note("chain");
+    invoke("Tick", 0.0f);
+  }
   // Every tick of every sequencer, kept past the component's end.
   inline static std::vector<long> ticks_anywhere;
-  static void describe(engine::TypeBuilder<Sequencer>& t) { t.op("Go", &Sequencer::Go).op("Tick", &Sequencer::Tick); }
+  static void describe(engine::TypeBuilder<Sequencer>& t) {
+    t.op("Go", &Sequencer::Go).op("Tick", &Sequencer::Tick).op("Tock", &Sequencer::Tock);
+    t.op("Cancel", &Sequencer::Cancel).op("Chain", &Sequencer::Chain);
+  }
 };
 ENGINE_COMPONENT(Sequencer);
 
@@ -90,7 +104,7 @@ TEST_F(Timers, DelayedCallsDieWithTheirObject) {
   game->frames(30);
   EXPECT_EQ(Sequencer::ticks_anywhere.size(), 1u) << "a delayed call on a live object runs";
   seq->invoke("Tick", 0.1f);
-  game->engine().destroy(game->find("S"));
+  game->engine().scene().destroy(game->find("S"));
   game->frames(30);  // would run 6 frames on; the component is freed and nothing runs
   EXPECT_EQ(game->find("S"), nullptr);
   EXPECT_EQ(Sequencer::ticks_anywhere.size(), 1u) << "a delayed call ran after its object was destroyed";
@@ -105,6 +119,47 @@ TEST_F(Timers, UnknownDelayedOperationIsLoggedNotRun) {
   EXPECT_NE(log[0].find("Sequencer.NoSuchOp"), std::string::npos);
 }
 
+// The frame loop and the tools' run of every pending call follow one rule: earliest due
+// first, ties in the order scheduled, and a call cancelled before its turn never runs.
+struct DelayedCase {
+  const char* name;
+  std::vector<std::pair<std::string, float>> calls;  // op, seconds, in the order scheduled
+  std::vector<std::string> ran;
+};
+
+const DelayedCase kDelayedCases[] = {
+    {"EarliestDueFirstTiesInOrder", {{"Tock", 0.2f}, {"Tick", 0.1f}, {"Tock", 0.1f}}, {"tick", "tock", "tock"}},
+    {"CancelledByAnEarlierCallOfTheSameMoment", {{"Cancel", 0.1f}, {"Tick", 0.1f}, {"Tock", 0.2f}}, {"cancel"}},
+    {"ScheduledByACallRunsAfterIt", {{"Chain", 0.1f}, {"Tock", 0.5f}}, {"chain", "tick", "tock"}},
+};
+
+enum class Runner { Frames, AllAtOnce };
+
+class DelayedOrder : public Timers, public ::testing::WithParamInterface<std::tuple<DelayedCase, Runner>> {};
+
+TEST_P(DelayedOrder, RunsInDueOrderAndSkipsCancelled) {
+  const auto& [c, runner] = GetParam();
+  for (const auto& [op, seconds] : c.calls) seq->invoke(op, seconds);
+  if (runner == Runner::Frames) {
+    game->frames(60);
+  } else {
+    EXPECT_EQ(game->engine().scheduler().run_all_delayed(), static_cast<int>(c.ran.size()));
+  }
+  std::vector<std::string> ran;
+  for (const auto& step : seq->steps) ran.push_back(step.substr(0, step.find('@')));
+  EXPECT_EQ(ran, c.ran);
+  EXPECT_EQ(game->engine().scheduler().run_all_delayed(), 0) << "a call was left pending";
+  EXPECT_TRUE(game->log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DelayedOrder,
+                         ::testing::Combine(::testing::ValuesIn(kDelayedCases),
+                                            ::testing::Values(Runner::Frames, Runner::AllAtOnce)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Runner::Frames ? "_Frames" : "_AllAtOnce");
+                         });
+
 struct TweenCase {
   float duration;
   int frames_to_end;
@@ -116,7 +171,7 @@ TEST_P(TweenTimes, ReachesItsEndValueAfterItsDuration) {
   auto [duration, frames_to_end] = GetParam();
   engine::Object* mover = game->find("Mover");
   mover->local_position = {100, 50, 0};
-  game->engine().tween_position(*mover, {0, -2500, 0}, duration);
+  game->engine().scheduler().tween_position(*mover, {0, -2500, 0}, duration);
   if (duration <= 0) {
     EXPECT_EQ(mover->local_position, (engine::Vec3{0, -2500, 0}));
     return;
@@ -124,10 +179,10 @@ TEST_P(TweenTimes, ReachesItsEndValueAfterItsDuration) {
   // Started between frames, it moves from the coming frame on.
   game->frames(frames_to_end - 1);
   EXPECT_NE(mover->local_position, (engine::Vec3{0, -2500, 0}));
-  EXPECT_TRUE(game->engine().tweening(*mover));
+  EXPECT_TRUE(game->engine().scheduler().tweening(*mover));
   game->frames(1);
   EXPECT_EQ(mover->local_position, (engine::Vec3{0, -2500, 0}));
-  EXPECT_FALSE(game->engine().tweening(*mover));
+  EXPECT_FALSE(game->engine().scheduler().tweening(*mover));
 }
 
 INSTANTIATE_TEST_SUITE_P(Durations, TweenTimes,
@@ -136,13 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Durations, TweenTimes,
 
 TEST_F(Timers, ANewTweenReplacesTheOldOneAndDiesWithItsObject) {
   engine::Object* mover = game->find("Mover");
-  game->engine().tween_position(*mover, {1000, 0, 0}, 1.0f);
+  game->engine().scheduler().tween_position(*mover, {1000, 0, 0}, 1.0f);
   game->frames(10);
-  game->engine().tween_position(*mover, {0, 0, 0}, 0.0f);
+  game->engine().scheduler().tween_position(*mover, {0, 0, 0}, 0.0f);
   game->frames(60);
   EXPECT_EQ(mover->local_position, (engine::Vec3{0, 0, 0}));
-  game->engine().tween_position(*mover, {500, 0, 0}, 1.0f);
-  game->engine().destroy(mover);
+  game->engine().scheduler().tween_position(*mover, {500, 0, 0}, 1.0f);
+  game->engine().scene().destroy(mover);
   game->frames(70);  // freed after the first frame; the tween must not touch it
   EXPECT_EQ(game->find("Mover"), nullptr);
 }

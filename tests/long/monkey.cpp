@@ -39,7 +39,7 @@ std::string broken_invariant(engine::Engine& engine, const console::GameProbe& p
     for (size_t i = 0; i < flags->size(); ++i)
       if ((*flags)[i] && game::group_of(i) == game::FlagGroup::Unused) return "flag " + std::to_string(i) + " is outside the catalogue";
   }
-  if (engine.scene_name() == "veskroom1" && engine.find("PanelRooms")) {
+  if (engine.scene_name() == "veskroom1" && engine.scene().find("PanelRooms")) {
     if (!probe.view()) return "the room shows no view from 1 to 210";
     if (probe.page().kind == console::PageState::None) return "the close-up strip is neither on a page nor closed";
   }

@@ -72,7 +72,7 @@ void TestGame::wait(double seconds) {
 bool TestGame::call(const std::string& type_dot_op, std::optional<float> arg) {
   size_t dot = type_dot_op.find('.');
   if (dot == std::string::npos) return false;
-  engine::Component* target = engine_->find_first(type_dot_op.substr(0, dot));
+  engine::Component* target = engine_->scene().find_first(type_dot_op.substr(0, dot));
   if (!target) return false;
   engine::Ref<engine::Component> ref(target);
   bool ok = false;

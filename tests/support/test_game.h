@@ -75,7 +75,7 @@ class TestGame {
   void frames(int n = 1);
   // Frames until `seconds` of virtual time have passed (1/60 s each).
   void wait(double seconds);
-  engine::Object* find(const std::string& name_or_path) { return engine_->find(name_or_path); }
+  engine::Object* find(const std::string& name_or_path) { return engine_->scene().find(name_or_path); }
   // Runs an operation on the first live component of the type at the start of the
   // next frame, then that frame, as the console's `call` does. False if it could not run.
   bool call(const std::string& type_dot_op, std::optional<float> arg = std::nullopt);

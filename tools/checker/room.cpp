@@ -77,8 +77,8 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   engine_ = std::make_unique<engine::Engine>(*platform_, content_dir);
   if (auto err = engine_->load_scene_now("veskroom1"); !err.empty()) return err;
   engine_->frame();
-  rooms_ = engine_->find("PanelRooms");
-  items_ = engine_->find("PanelItems");
+  rooms_ = engine_->scene().find("PanelRooms");
+  items_ = engine_->scene().find("PanelItems");
   if (!rooms_ || !items_) return "the room scene has no PanelRooms or no PanelItems";
   if (!game::veskFlagManager::Instance()) return "the room scene has no flag store";
   // The search plays millions of operations: no sound effects are recorded meanwhile.
@@ -103,7 +103,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
         m.ops += (m.ops.empty() ? "" : " + ") + b.type + "." + b.op;
         m.bindings.push_back(b);
         if (b.op == "AnswerButton") {
-          engine::Object* target = b.object_path.empty() ? &o : engine_->find(b.object_path);
+          engine::Object* target = b.object_path.empty() ? &o : engine_->scene().find(b.object_path);
           m.lock = target ? target->get_component(b.type) : nullptr;
           for (const auto& lock : game::puzzles::kLocks)
             if (lock.type == b.type) {
@@ -118,7 +118,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
       }
       if (!m.bindings.empty() && !lock_symbol) {
         for (const auto& b : m.bindings) {
-          engine::Object* target = b.object_path.empty() ? &o : engine_->find(b.object_path);
+          engine::Object* target = b.object_path.empty() ? &o : engine_->scene().find(b.object_path);
           engine::Component* c = target ? target->get_component(b.type) : nullptr;
           const engine::Operation* op = c ? c->type().find_op(b.op) : nullptr;
           if (!op || op->arg != engine::ArgKind::None) {
@@ -134,7 +134,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
     }
     for (const auto& c : o.children()) walk(*c, view, page);
   };
-  for (const auto& root : engine_->roots()) walk(*root, 0, -2);
+  for (const auto& root : engine_->scene().roots()) walk(*root, 0, -2);
   if (!error.empty()) return error;
   delayed_after_.assign(moves_.size(), 0);
   for (size_t i = 0; i < 128; ++i)
@@ -211,7 +211,7 @@ State Room::step(const State& s, size_t mi, game::FlagWatch<game::kProgressFlagC
   for (const auto& [component, op] : m.calls)
     if (component->alive()) op->run(*component, 0);
   // Timed steps (a sequence's last view, a delayed view change) are taken as done.
-  delayed_after_[mi] = std::max(delayed_after_[mi], engine_->run_all_delayed());
+  delayed_after_[mi] = std::max(delayed_after_[mi], engine_->scheduler().run_all_delayed());
   if (m.lock)
     for (size_t i = 0; i < m.answer.size(); ++i) push(i, (m.symbols - m.answer[i]) % m.symbols);
   if (watch) store->flags.watch(nullptr);

@@ -31,7 +31,7 @@ inline bool consent(game::Consent c) { return game::GdManager::Instance()->flags
 
 // Calls an operation between frames, as a button of this frame would.
 inline void call_now(testing_support::TestGame& game, const std::string& type, const std::string& op) {
-  engine::Component* c = game.engine().find_first(type);
+  engine::Component* c = game.engine().scene().find_first(type);
   ASSERT_NE(c, nullptr) << "no " << type;
   std::string why;
   ASSERT_TRUE(game.engine().call(*c, op, std::nullopt, &why)) << why;

@@ -15,7 +15,7 @@ class CountryList : public ::testing::Test {
     game.load("gdpr");
     game.frames(1);
     ASSERT_TRUE(game.tap("CountryList"));
-    popup = game.engine().find_first<game::DropdownPopup>();
+    popup = game.engine().scene().find_first<game::DropdownPopup>();
     ASSERT_TRUE(popup);
     ASSERT_TRUE(game.find("Canvas/CountryPicker/List")->active_self());
   }

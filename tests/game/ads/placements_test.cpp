@@ -156,7 +156,7 @@ TEST_F(Placements, HidingABannerDestroysItAndNothingAsksAgain) {
     SCOPED_TRACE(c.scene);
     open(c.scene, false);
     game.frames(12);
-    auto* placement = dynamic_cast<game::BannerPlacement*>(game.engine().find_first(c.type));
+    auto* placement = dynamic_cast<game::BannerPlacement*>(game.engine().scene().find_first(c.type));
     ASSERT_NE(placement, nullptr);
     platform::AdHandle banner = placement->banner_view();
     EXPECT_TRUE(ads().banner_visible(banner)) << "a loaded banner appears by itself";
@@ -179,7 +179,7 @@ TEST_F(Placements, HidingABannerDestroysItAndNothingAsksAgain) {
 TEST_F(Placements, ShowAfterAHideCallRestoresTheBanner) {
   open("header", true);
   game.frames(12);
-  auto* header = game.engine().find_first<game::AdHeader>();
+  auto* header = game.engine().scene().find_first<game::AdHeader>();
   platform::AdHandle banner = header->banner_view();
   game.platform().ads().banner_hide(banner);  // hidden by some other means
   EXPECT_FALSE(ads().banner_visible(banner));
@@ -190,7 +190,7 @@ TEST_F(Placements, ShowAfterAHideCallRestoresTheBanner) {
 TEST_F(Placements, ReturnWithALoadedInterstitialShowsTheCoverThenTheAdAndRequestsAfterItCloses) {
   open("bg", true);
   game.frames(12);
-  auto* bg = game.engine().find_first<game::AdBG>();
+  auto* bg = game.engine().scene().find_first<game::AdBG>();
   platform::AdHandle first = bg->current();
   take_ads(game);
   pause_and_resume();
@@ -218,7 +218,7 @@ TEST_F(Placements, ReturnWithoutALoadedAdShowsNothingAndRequestsAgain) {
   ads().options().load_frames = 1000;
   open("bg", false);
   game.frames(2);
-  platform::AdHandle first = game.engine().find_first<game::AdBG>()->current();
+  platform::AdHandle first = game.engine().scene().find_first<game::AdBG>()->current();
   take_ads(game);
   pause_and_resume();
   game.wait(0.5);
@@ -242,7 +242,7 @@ TEST_F(Placements, GoingToTheBackgroundDoesNothing) {
 TEST_F(Placements, VideoAdThenReturnShowsNoInterstitialButTheNextReturnDoes) {
   open("movie", false);
   game.frames(12);
-  auto* bg = game.engine().find_first<game::AdBG>();
+  auto* bg = game.engine().scene().find_first<game::AdBG>();
   platform::AdHandle loaded = bg->current();
   take_ads(game);
   ASSERT_TRUE(game.call("AdMovie.MoviePlay"));
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoviePlay,
 TEST_F(Placements, AdTitleWithALoadedAdFadesInAThirdOfASecondAndShowsIt) {
   open("end", false);
   game.frames(12);
-  auto* end = game.engine().find_first<game::AdEndScreen>();
+  auto* end = game.engine().scene().find_first<game::AdEndScreen>();
   platform::AdHandle ad = end->current();
   take_ads(game);
   ASSERT_TRUE(game.call("AdEndScreen.AdTitle"));

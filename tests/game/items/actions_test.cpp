@@ -134,7 +134,7 @@ TEST_F(Delayed, LeverStepShowsView40FourSecondsLaterWhereverThePlayerIs) {
 TEST_F(Delayed, LeverStepDiesWithTheController) {
   set_flags({3, 13, 81, 104});
   ASSERT_TRUE(game_.call("MovesVesk.Item3use2trum"));
-  game_.engine().destroy(game_.engine().find_first<game::MovesVesk>());
+  game_.engine().scene().destroy(game_.engine().scene().find_first<game::MovesVesk>());
   game_.wait(5);
   EXPECT_FLOAT_EQ(rooms_x(), view_x(39));
 }

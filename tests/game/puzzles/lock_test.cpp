@@ -224,7 +224,7 @@ TEST(LockFive, SetsItsFlagBeforeTheSoundAndMovesTheStripAfterIt) {
   engine::Engine engine(platform, content.path());
   ASSERT_EQ(engine.load_scene_now("locks"), "");
   engine.frame();
-  auto* lock = engine.find("Veskbox5Answer")->get_component<game::puzzles::Veskbox5Answer>();
+  auto* lock = engine.scene().find("Veskbox5Answer")->get_component<game::puzzles::Veskbox5Answer>();
   auto want = kAnswers["Veskbox5Answer"].get<std::vector<int>>();
   for (size_t i = 0; i < want.size(); ++i)
     for (int k = 0; k < want[i]; ++k) lock->PushBotton(static_cast<int>(i) + 1);
@@ -232,13 +232,13 @@ TEST(LockFive, SetsItsFlagBeforeTheSoundAndMovesTheStripAfterIt) {
   platform.on_effect = [&](int cue) {
     if (cue == 4)
       seen.emplace_back(game::veskFlagManager::Instance()->flags[Flag::Box5Solved],
-                        view_of(engine.find("PanelRooms")->local_position.x));
+                        view_of(engine.scene().find("PanelRooms")->local_position.x));
   };
   lock->AnswerButton();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].first);
   EXPECT_EQ(seen[0].second, 1) << "the strip moves after the sound";
-  EXPECT_EQ(view_of(engine.find("PanelRooms")->local_position.x), 54);
+  EXPECT_EQ(view_of(engine.scene().find("PanelRooms")->local_position.x), 54);
 }
 
 }  // namespace

@@ -170,10 +170,10 @@ TEST_F(Sequences, AllPendingStepsCanRunAtOnceInTheirOrder) {
   call("VeskAmime2.Anime2");
   auto* second = game->find("Sequences")->get_component<game::puzzles::VeskAmime2>();
   second->destroy_self();  // its two steps die with it
-  EXPECT_EQ(game->engine().run_all_delayed(), 6);
+  EXPECT_EQ(game->engine().scheduler().run_all_delayed(), 6);
   EXPECT_EQ(view(), 51) << "the first sequence's last step ran last";
   for (int i = 1; i <= 5; ++i) EXPECT_FALSE(game->find("PANEL" + std::to_string(i))->active_self());
-  EXPECT_EQ(game->engine().run_all_delayed(), 0);
+  EXPECT_EQ(game->engine().scheduler().run_all_delayed(), 0);
 }
 
 // The blinker: a scene with "BATT" and a Tenmetsu of the given interval.

@@ -177,7 +177,7 @@ TEST_P(Endings, SoundSwitchAndTheControllerGoneAtOnce) {
   set_flags({5, 111});
   ASSERT_TRUE(game_.call(std::string("MovesVesk.") + c.op));
   EXPECT_EQ(game_.sounds(), c.sounds);
-  EXPECT_EQ(game_.engine().find_first<game::MovesVesk>(), nullptr);
+  EXPECT_EQ(game_.engine().scene().find_first<game::MovesVesk>(), nullptr);
   ASSERT_NE(game::FadeManager::Instance(), nullptr);
   EXPECT_TRUE(game::FadeManager::Instance()->isFading);
   // A second tap during the fade finds no controller and starts nothing.

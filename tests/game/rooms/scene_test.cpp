@@ -38,7 +38,7 @@ void walk(const engine::Object& o, const std::function<void(const engine::Object
 // Every "Type.Op" that some button of the scene calls, with the objects that carry it.
 std::map<std::string, std::vector<const engine::Object*>> bound_ops(engine::Engine& e) {
   std::map<std::string, std::vector<const engine::Object*>> out;
-  for (const auto& root : e.roots())
+  for (const auto& root : e.scene().roots())
     walk(*root, [&](const engine::Object& o) {
       if (o.button)
         for (const auto& b : o.button->on_click) out[b.type + "." + b.op].push_back(&o);

@@ -114,7 +114,7 @@ TEST(Loading, ALoadingObjectDestroyedBeforeItsTimeIsLeftAlone) {
   TestGame g(content.path());
   g.load("loading");
   g.frames(2);
-  g.engine().destroy(g.find("NowLoading"));
+  g.engine().scene().destroy(g.find("NowLoading"));
   g.frames(60);
   EXPECT_EQ(g.find("NowLoading"), nullptr);
   EXPECT_NE(g.find("Loader"), nullptr);

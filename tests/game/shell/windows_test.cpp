@@ -133,8 +133,8 @@ TEST_P(Greeting, StoryAndHowToPlayOpenAtCreationWhileTheirFlagsAreClear) {
   EXPECT_FALSE(game->find("seikou")->active_self());
   game->frames(1);
   EXPECT_EQ(game->sounds(), std::vector<int>{});
-  EXPECT_FALSE(game->engine().tweening(*game->find("storywindow")));
-  EXPECT_FALSE(game->engine().tweening(*game->find("Howto")));
+  EXPECT_FALSE(game->engine().scheduler().tweening(*game->find("storywindow")));
+  EXPECT_FALSE(game->engine().scheduler().tweening(*game->find("Howto")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Greeting,

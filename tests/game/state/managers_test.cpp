@@ -44,7 +44,7 @@ TEST(Managers, ALaterSceneKeepsTheFirstStoresAndItsCopiesRemoveThemselves) {
   // Flag stores: the copy's whole object is gone. Player and switcher: only the component.
   int flag_objects = 0, audio_objects = 0, audio_components = 0, fade_objects = 0, fade_components = 0;
   game.frames(1);  // the copies' objects are freed after the frame that removed them
-  for (const auto& root : game.engine().roots()) {
+  for (const auto& root : game.engine().scene().roots()) {
     if (root->name() == "veskFlagManager") ++flag_objects;
     if (root->name() == "veskAudioManager") {
       ++audio_objects;

@@ -160,7 +160,7 @@ TEST_F(ShareSheetTest, TheGamesShareSavesTheFrameItDrew) {
   engine::Engine engine(*platform_, content_.path());
   ASSERT_EQ(engine.load_scene_now("share"), "");
   engine.frame();
-  engine::Component* share = engine.find_first("Share");
+  engine::Component* share = engine.scene().find_first("Share");
   ASSERT_NE(share, nullptr);
   std::string error;
   ASSERT_TRUE(engine.call(*share, "GoShare", std::nullopt, &error)) << error;
@@ -250,9 +250,9 @@ class HouseAdsTest : public SdlTest {
     EXPECT_TRUE(image);
     return image ? *image : platform::RgbImage{};
   }
-  int probe_taps() { return engine_->find_first<AdTapProbe>()->taps; }
+  int probe_taps() { return engine_->scene().find_first<AdTapProbe>()->taps; }
   bool call(const std::string& type, const std::string& op) {
-    engine::Component* c = engine_->find_first(type);
+    engine::Component* c = engine_->scene().find_first(type);
     return c && engine_->call(*c, op, std::nullopt);
   }
 

@@ -135,7 +135,7 @@ TEST_F(DrawingTest, FontFacesOpenOnlyWhenALetterNeedsThem) {
 }
 
 TEST_F(DrawingTest, LetterFadeDrawsOnlyTheVisibleLettersAtTheirAlpha) {
-  engine::Object* fade = engine_->find("Fade");
+  engine::Object* fade = engine_->scene().find("Fade");
   ASSERT_TRUE(fade && fade->label);
   // Label box: canvas x 40..1040, y 1235..1385; eight letters of about 77 canvas units
   // (the third from x 194 to 271).
