@@ -8,12 +8,17 @@
 
 --check rebuilds the parts that need no tool-time software (the room plan's export and
 the scenes) into a temporary folder and compares them file by file with what is
-committed, so content that is stale against its sources fails the build's tests. The
-pictures and sounds need renderers and synthesisers the build does not have.
+committed, and checks that every picture the scenes name is there, so content that is
+stale against its sources fails the build's tests. The pictures and sounds need renderers
+and synthesisers the build does not have.
+
+The room's renders (tools/art/render.sh, Blender) are made apart; the scenes take in each
+current one, and the placeholder scripts draw only the pictures the scenes still name.
 """
 import argparse
 import filecmp
 import importlib.util
+import json
 import os
 import shutil
 import subprocess
@@ -65,11 +70,32 @@ def check_plan(part, tmp):
     return [] if part.run(["--check"]) == 0 else ["the room plan's export is stale"]
 
 
+def pictures_named(value):
+    """Every picture file a scene document names."""
+    if isinstance(value, dict):
+        return set().union(*(pictures_named(v) for v in value.values())) if value else set()
+    if isinstance(value, list):
+        return set().union(*(pictures_named(v) for v in value)) if value else set()
+    return {value} if isinstance(value, str) and value.endswith((".png", ".webp")) else set()
+
+
+def missing_pictures(scenes):
+    """The pictures the scenes in folder SCENES name that content/art lacks under that very
+    name (the game would show another picture in its place, or none)."""
+    out = []
+    for name in sorted(os.listdir(scenes)):
+        with open(os.path.join(scenes, name)) as f:
+            named = pictures_named(json.load(f))
+        out += ["content/scenes/%s names content/art/%s, which is missing" % (name, p) for p in sorted(named)
+                if not os.path.exists(os.path.join(ROOT, "content", "art", p))]
+    return out
+
+
 def check_scenes(part, tmp):
     out = os.path.join(tmp, "scenes")
     if part.run(["--out", out]) != 0:
         return ["the scene builder failed"]
-    return same_folder(out, os.path.join(ROOT, "content", "scenes"))
+    return same_folder(out, os.path.join(ROOT, "content", "scenes")) + missing_pictures(out)
 
 
 PARTS = [

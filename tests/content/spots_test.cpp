@@ -1,5 +1,6 @@
 // Every spot of every view of the room, on the phone the game is made for: none lies under
-// a shell control or a banner, and none is smaller than a fingertip's tap target.
+// a shell control or a banner, none is smaller than a fingertip's tap target, and none
+// overlaps another unless it lies wholly on it (a box on its table takes the taps there).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ struct Spot {
 
 bool overlap(const platform::Rect& a, const platform::Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool inside(const platform::Rect& inner, const platform::Rect& outer) {
+  return outer.x <= inner.x && outer.y <= inner.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Two spots share taps without one lying on the other (two equal rectangles do too).
+bool clash(const platform::Rect& a, const platform::Rect& b) {
+  bool same = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  return overlap(a, b) && (same || !(inside(a, b) || inside(b, a)));
 }
 
 std::string text(const platform::Rect& r) {
@@ -91,6 +103,11 @@ TEST(RoomSpots, NoneIsCoveredOrTooSmallToTap) {
       for (const Spot& c : covers)
         if (overlap(s.rect, c.rect)) faults.push_back(s.path + " (" + text(s.rect) + ") lies under " + c.path + " (" + text(c.rect) + ")");
     }
+    for (size_t i = 0; i < spots.size(); ++i)
+      for (size_t j = i + 1; j < spots.size(); ++j)
+        if (clash(spots[i].rect, spots[j].rect))
+          faults.push_back(spots[i].path + " (" + text(spots[i].rect) + ") overlaps " + spots[j].path + " (" +
+                           text(spots[j].rect) + ")");
   }
   // The shell's controls and the banner were there to be checked against.
   EXPECT_EQ(menu_seen, game::strips::kViewCount);

@@ -3,12 +3,52 @@
 
 Used by the content scripts beside it (one per area of the game). Run with Debian's
 /usr/bin/python3 and python3-pil; the pictures are committed, so the build needs neither.
+A placeholder is drawn only where a scene names it: where a render of the room stands in,
+or nothing uses it any more, the placeholder is removed instead.
 """
 import os
+import sys
+
 from PIL import Image, ImageDraw, ImageFont
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+_named = None
+
+
+def named():
+    """Every picture the scenes name, as their builder makes them from the sources now."""
+    global _named
+    if _named is None:
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes"))
+        import build_scenes
+
+        _named = set()
+
+        def walk(x):
+            if isinstance(x, dict):
+                for v in x.values():
+                    walk(v)
+            elif isinstance(x, list):
+                for v in x:
+                    walk(v)
+            elif isinstance(x, str) and x.endswith((".png", ".webp")):
+                _named.add(x)
+
+        for scene, parts in build_scenes.SCENES.items():
+            walk(build_scenes.build(scene, parts))
+    return _named
+
+
+def wanted(rel_path):
+    """Whether a scene names REL_PATH; if not, a picture left under that name is removed."""
+    if rel_path in named():
+        return True
+    out = os.path.join(CONTENT, "art", rel_path)
+    if os.path.exists(out):
+        os.remove(out)
+        print("removed %s: no scene uses it" % os.path.relpath(out, os.path.join(CONTENT, "..")))
+    return False
 
 
 def font(size):
@@ -22,8 +62,11 @@ def picture(rel_path, size, color, title="", subtitle="", boxes=(), border=None)
     """Writes content/art/REL_PATH (.png, or .webp by extension).
 
     boxes: (x, y, w, h, (r, g, b), label) rectangles in picture pixels, e.g. the
-    spots that the scene's buttons cover, so a player can see where to tap.
+    spots that the scene's buttons cover, so a player can see where to tap. Returns the
+    file written, or None when no scene names the picture.
     """
+    if not wanted(rel_path):
+        return None
     w, h = size
     img = Image.new("RGB", (w, h), tuple(color))
     d = ImageDraw.Draw(img)

@@ -12,7 +12,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art import CONTENT, font, picture  # noqa: E402
+from art import CONTENT, font, picture, wanted  # noqa: E402
 
 # Lock answers, one symbol index per position (digits 0-9; lock 2: off/on; locks 5 and 7:
 # four shapes), as the settings hold them.
@@ -30,6 +30,8 @@ def symbols_of(lock):
 
 
 def save(img, rel_path):
+    if not wanted(rel_path):
+        return
     out = os.path.join(CONTENT, "art", rel_path)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     img.save(out, "PNG", optimize=True)

@@ -23,6 +23,8 @@ from parts import items, rooms  # noqa: E402
 def picture(*args, **kwargs):
     """art.picture, then stored with a small palette: flat pictures lose nothing by it."""
     out = art.picture(*args, **kwargs)
+    if out is None:
+        return None
     Image.open(out).convert("P", palette=Image.ADAPTIVE, colors=32).save(out, "PNG", optimize=True)
     return out
 
@@ -91,6 +93,8 @@ def draw_views():
             boxes.append(to_pixels(rect, rooms.VIEW_W, rooms.VIEW_H) + ((200, 200, 200), ""))
         path = picture("rooms/view%03d.png" % n, (int(rooms.VIEW_W * SCALE), int(rooms.VIEW_H * SCALE)),
                        shade(wall_of(n, views), 12), "", "", boxes)
+        if path is None:
+            continue  # the view shows its render
         p = plan[n]
         describe(path, [p["title"]] + ([p["shows"]] if p["shows"] != p["title"] else []))
     for k, (view, label) in rooms.PROPS.items():

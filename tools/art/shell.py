@@ -9,13 +9,15 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from art import CONTENT, picture  # noqa: E402
+from art import CONTENT, picture, wanted  # noqa: E402
 
 
 def sign(rel_path, size, draw):
     """A small transparent picture drawn by `draw(ImageDraw, w, h)`."""
     img = Image.new("RGBA", size, (0, 0, 0, 0))
     draw(ImageDraw.Draw(img), *size)
+    if not wanted(rel_path):
+        return
     out = os.path.join(CONTENT, "art", rel_path)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     img.save(out, "PNG", optimize=True)

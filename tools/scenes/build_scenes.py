@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 OUT = os.path.join(HERE, "..", "..", "content", "scenes")
 
+import room_art  # noqa: E402
 from common import managers  # noqa: E402
 
 # Scene name -> parts, bottom layer first.
@@ -79,6 +80,9 @@ def main():
         with open(os.path.join(out, scene + ".json"), "w") as f:
             json.dump(doc, f, indent=1, ensure_ascii=False)
             f.write("\n")
+        if "rooms" in parts:
+            for line in room_art.report():
+                print(line, file=sys.stderr)
 
 
 if __name__ == "__main__":

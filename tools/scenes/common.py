@@ -37,18 +37,19 @@ def label(key, size, color=None, align="center", valign="middle"):
     return out
 
 
-def _strip_step():
-    """The step between views (and close-up pages) on their strips, as the game's code
-    has it (game/state/strips.h), so both sides place them alike."""
-    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "game", "state", "strips.h")
-    with open(header, encoding="utf-8") as f:
-        match = re.search(r"kStripStep\s*=\s*([0-9.]+)f?;", f.read())
+def header_number(header, name):
+    """The value of constant NAME in the game's header HEADER (relative to the repository),
+    so that the scenes and the game's code place things alike."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", header)
+    with open(path, encoding="utf-8") as f:
+        match = re.search(r"\b%s\s*=\s*(-?[0-9.]+)f?\s*[;,]" % name, f.read())
     if not match:
-        raise SystemExit("%s: no kStripStep" % header)
-    return int(float(match.group(1)))
+        raise SystemExit("%s: no %s" % (header, name))
+    return float(match.group(1))
 
 
-STRIP_STEP = _strip_step()
+# The step between views (and close-up pages) on their strips.
+STRIP_STEP = int(header_number("game/state/strips.h", "kStripStep"))
 
 
 def managers():

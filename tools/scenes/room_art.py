@@ -1,35 +1,40 @@
-"""The rendered room as the scene builder sees it: measured spot rectangles and pictures,
-with the fallbacks the builder uses while a view is not yet measured or rendered.
+"""The rendered room as the scene builder sees it: each view shows its render with the
+spots measured on it, made fit for play, or, while that cannot be, its placeholder picture
+and the plan's approximate spots (never a picture with another picture's spots).
 
 Spots come from tools/art/room/spots.json, {"VIEW": {"object": [x0, y0, x1, y1, pixels]}}
-in 1080 x 1920 canvas pixels, origin top-left. Scene rectangles are (centre x, centre y,
-width, height) in canvas units from the view's centre, y up.
+in 1080 x 1920 canvas pixels, origin top-left; spot_fit keeps them clear of the shell's
+controls (controls.py), at least a fingertip in size, and apart. Scene rectangles are
+(centre x, centre y, width, height) in canvas units from the view's centre, y up.
 """
 import json
 import os
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-SPOTS = os.path.join(ROOT, "tools", "art", "room", "spots.json")
-ART = os.path.join(ROOT, "content", "art")
-CANVAS_W, CANVAS_H = 1080, 1920
-MIN_TAP = 120
+import controls
+import renders
+import room_plan
+import spot_fit
 
-# The renders and their measured spots go into the scenes together, and only once the
-# measured spots pass the builder's checks (no spot under a shell control, no partial
-# overlap, every button's object measured). Until then the scenes keep the placeholder
-# pictures and the plan's approximate rectangles, so the two never disagree.
-RENDERS_TAKEN_IN = False
+HERE = os.path.dirname(os.path.abspath(__file__))
+SPOTS = os.path.join(renders.ROOM, "spots.json")
+MIN_TAP = spot_fit.MIN_TAP
+# A lock's wheels sit side by side closer than a fingertip: each keeps at least the size of
+# the buttons the drawn locks had. The pull carries the word "Open" in a smaller size.
+WHEEL_MIN = (96, 96)
+PULL_MIN = (160, 120)
+# A measured object with no extent (an anchor the model places but draws nothing of) gets
+# a box this size around its point, grown like any other.
+ANCHOR = 2
 
 _spots = None
-unmeasured = set()  # views that used a fallback rectangle in this run
+_views = {}
 
 
 def spots():
     global _spots
     if _spots is None:
         _spots = {}
-        if RENDERS_TAKEN_IN and os.path.exists(SPOTS):
+        if os.path.exists(SPOTS):
             with open(SPOTS) as f:
                 _spots = json.load(f)
     return _spots
@@ -39,23 +44,101 @@ def from_pixels(x0, y0, x1, y1):
     """A top-left pixel box as a scene rectangle, grown to the smallest tap target."""
     w, h = max(x1 - x0, MIN_TAP), max(y1 - y0, MIN_TAP)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
-    return (round(cx - CANVAS_W / 2), round(CANVAS_H / 2 - cy), round(w), round(h))
+    return (round(cx - controls.CANVAS_W / 2), round(controls.CANVAS_H / 2 - cy), round(w), round(h))
 
 
-def rect(view, obj, fallback):
-    """The measured rectangle of OBJ in VIEW, or FALLBACK (noting the view as unmeasured)."""
-    box = spots().get(str(view), {}).get(obj)
-    if box and box[4] > 0:
-        return from_pixels(*box[:4])
-    unmeasured.add(view)
-    return fallback
+class ViewArt:
+    """How view N is drawn: `rendered`, the scene rectangle of each measured object in
+    `rects`, and `reason` (why it keeps its placeholder) or `anchors` (objects placed at
+    their point)."""
+
+    def __init__(self, n, rendered, rects=None, reason=None, anchors=()):
+        self.n, self.rendered, self.rects, self.reason, self.anchors = n, rendered, rects or {}, reason, list(anchors)
 
 
-def measured(view, obj):
-    box = spots().get(str(view), {}).get(obj)
-    return bool(box and box[4] > 0)
+_plan = None
 
 
-def picture(base):
-    """"rooms/view001" -> the rendered .webp when it exists, else the placeholder .png."""
-    return base + ".webp" if RENDERS_TAKEN_IN and os.path.exists(os.path.join(ART, base + ".webp")) else base + ".png"
+def plan():
+    global _plan
+    if _plan is None:
+        _plan = room_plan.plan()
+    return _plan
+
+
+def objects_of(n):
+    """The objects whose spots view N needs, each with its smallest size."""
+    v = plan()[n]
+    out = {o: (MIN_TAP, MIN_TAP) for _, o in v["buttons"]}
+    lock = v.get("lock")
+    if lock:
+        names = room_plan.lock_objects(lock)
+        out.update({o: WHEEL_MIN for o in names[:-1]})
+        out[names[-1]] = PULL_MIN
+    return out
+
+
+def measured_box(entry):
+    """A spots.json entry as a box; an entry with no extent is a point (anchor)."""
+    x0, y0, x1, y1, pixels = entry
+    if pixels > 0 and x1 > x0 and y1 > y0:
+        return (x0, y0, x1, y1), False
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    return (cx - ANCHOR / 2, cy - ANCHOR / 2, cx + ANCHOR / 2, cy + ANCHOR / 2), True
+
+
+def decide(n):
+    v = plan()[n]
+    why = renders.why_not("rooms/view%03d" % n)
+    if why:
+        return ViewArt(n, False, reason=why)
+    for name, _ in room_plan.OVERLAYS.get(n, []):
+        why = renders.why_not(renders.overlay_picture(name))
+        if why:
+            return ViewArt(n, False, reason="its overlay %s is %s" % (name, why))
+    seen = spots().get(str(n), {})
+    wanted = objects_of(n)
+    missing = [o for o in wanted if o not in seen]
+    if missing:
+        return ViewArt(n, False, reason="%s not seen from its camera" % ", ".join(missing))
+    fitted, anchors = [], []
+    for o, size in wanted.items():
+        box, anchor = measured_box(seen[o])
+        if anchor:
+            anchors.append(o)
+        fitted.append(spot_fit.Spot(o, box, size))
+    problems = spot_fit.fit(fitted, controls.CANVAS, list(controls.of_view(v).values()))
+    if problems:
+        return ViewArt(n, False, reason="; ".join(problems))
+    return ViewArt(n, True, rects={s.name: controls.rect_of(s.box) for s in fitted}, anchors=anchors)
+
+
+def view(n):
+    """The ViewArt of view N (decided once a run)."""
+    if n not in _views:
+        _views[n] = decide(n)
+    return _views[n]
+
+
+def picture(n):
+    return "rooms/view%03d%s" % (n, ".webp" if view(n).rendered else ".png")
+
+
+def report():
+    """Lines saying how many views use their render and measured spots, and why the others
+    do not."""
+    views = [view(n) for n in sorted(plan())]
+    done = [v for v in views if v.rendered]
+    out = ["rooms: %d of %d views show their render with measured spots, %d keep their placeholder"
+           % (len(done), len(views), len(views) - len(done))]
+    by_reason = {}
+    for v in views:
+        if not v.rendered:
+            by_reason.setdefault(v.reason, []).append(v.n)
+    for reason, ns in sorted(by_reason.items(), key=lambda kv: (-len(kv[1]), kv[1])):
+        listed = ", ".join(str(n) for n in ns[:12]) + (", ..." if len(ns) > 12 else "")
+        out.append("rooms:   %s: view%s %s" % (reason, "s" if len(ns) > 1 else "", listed))
+    anchored = ["%d (%s)" % (v.n, ", ".join(v.anchors)) for v in done if v.anchors]
+    if anchored:
+        out.append("rooms:   spots placed around an anchor point: " + "; ".join(anchored))
+    return out

@@ -1,5 +1,6 @@
 // The room controller names the pictures a tap on the current view can show next.
 #include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,30 @@ std::vector<std::string> prefetched(testing_support::TestGame& game) {
   return list;
 }
 
+// The picture view N shows, as the scene names it (its render or its placeholder).
+std::string picture_of(testing_support::TestGame& game, int n) {
+  char path[48];
+  std::snprintf(path, sizeof path, "Canvas/PanelRooms/View%03d", n);
+  engine::Object* view = game.find(path);
+  return view && view->image ? view->image->picture : std::string("(no view ") + path + ")";
+}
+
 TEST(Prefetch, ViewsBehindTheCurrentViewsButtonsAreDecodedAhead) {
   testing_support::TestGame game;
   game.load("veskroom1");
   game.frames(1);
   auto first = prefetched(game);
+  auto has = [](const std::vector<std::string>& list, const std::string& picture) {
+    return std::find(list.begin(), list.end(), picture) != list.end();
+  };
   // View 1's arrows and spots: direct views, and every view its movement actions may show.
-  for (const char* picture : {"rooms/view003.png", "rooms/view041.png", "rooms/view025.png", "rooms/view065.png",
-                              "rooms/view002.png", "rooms/view100.png", "rooms/view102.png"})
-    EXPECT_NE(std::find(first.begin(), first.end(), picture), first.end()) << picture;
-  EXPECT_EQ(std::find(first.begin(), first.end(), "rooms/view001.png"), first.end()) << "not the view on screen";
+  for (int n : {3, 41, 25, 65, 2, 100, 102}) EXPECT_TRUE(has(first, picture_of(game, n))) << picture_of(game, n);
+  EXPECT_FALSE(has(first, picture_of(game, 1))) << "not the view on screen";
 
   ASSERT_TRUE(game.call("MovesVesk.STAGE003"));
   game.frames(1);
   auto third = prefetched(game);
-  EXPECT_NE(std::find(third.begin(), third.end(), "rooms/view001.png"), third.end());
+  EXPECT_TRUE(has(third, picture_of(game, 1)));
   EXPECT_NE(third, first);
 }
 

@@ -1,6 +1,7 @@
 """The consent scene "gdpr": the country picker, the consent dialog, the quit
 confirmation and the hand-over notice. Every text comes from content/texts.json; the
 pictures behind them carry no words."""
+import renders
 from common import bind, label, localizer, obj
 
 WHITE = [1, 1, 1, 1]
@@ -96,7 +97,7 @@ def build(scene):
     if scene != "gdpr":
         return {}
     return {"canvas": [
-        obj("Background", stretch=True, image={"picture": "ads/consent_bg.png"}),
+        obj("Background", stretch=True, image={"picture": renders.picture("ads/consent_bg")}),
         # Before the picker: the list is filled before its caption first reads it.
         obj("Example", components=[{"type": "Example", "fields": {
             "Flag": "Canvas/Flag", "CountryName": "Canvas/CountryName", "CountryList": "Canvas/CountryList"}}]),

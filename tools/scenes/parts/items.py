@@ -12,6 +12,7 @@ with item 5 inside are rings of their own, entered only through the flags (OpenI
 Item6use1vesk, Idou01vesk, Item5use1vesk). Next calls the viewer's page operation and
 Prev the room controller's identical one, so both families are on the page.
 """
+import renders
 import room_plan
 from common import STRIP_STEP, bind, label, localizer, obj
 
@@ -94,10 +95,10 @@ def slot_x(n):
 
 
 def slot(n):
-    picture = obj("Item%d" % n, size=[84, 84], image={"picture": "items/item%d.png" % n, "raycast": False})
+    picture = obj("Item%d" % n, size=[84, 84], image={"picture": renders.picture("items/item%d" % n), "raycast": False})
     if n in (1, 5, 8, 9):
         picture["children"] = [obj("Icon%d_1" % n, size=[84, 84],
-                                   image={"picture": "items/icon%d_1.png" % n, "raycast": False})]
+                                   image={"picture": renders.picture("items/icon%d_1" % n), "raycast": False})]
     frame = obj("Waku%d" % n, size=[SLOT, SLOT], image={"tint": [1, 0.85, 0.2, 1], "raycast": False})
     return obj("Slot%d" % n, size=[SLOT, SLOT], pos=[slot_x(n), SLOT_Y], image={"tint": [0.2, 0.2, 0.25, 1]},
                button=[bind("ItemWakuVesk.ITEM%02dwaku" % n, BAR)], children=[frame, picture])
@@ -107,7 +108,7 @@ def page_object(k, name, page):
     children = [obj(s, size=[w, h], pos=[x, y], image={"tint": [1, 1, 1, 0]}, button=binds)
                 for s, label, (x, y, w, h), binds in page["spots"]]
     # The page on the canvas is the open close-up: Escape closes it as its Close spot does.
-    return obj(name, size=[PAGE_W, PAGE_H], pos=[-STEP * k, 0], image={"picture": "items/%s.png" % name.lower()},
+    return obj(name, size=[PAGE_W, PAGE_H], pos=[-STEP * k, 0], image={"picture": renders.picture("items/" + name.lower())},
                escape=[bind("ItemWakuVesk.ITEM_CLOSE", BAR)], children=children)
 
 

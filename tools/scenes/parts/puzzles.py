@@ -9,9 +9,10 @@ Canvas/Sequences. Which view shows what comes from the rooms part.
 In "veskending1".."veskending3": the ending's picture, the controller MoveEndVesk with its
 no-connection window and its music, and four buttons (follow, review, games, title).
 """
+import renders
 import room_art
 import room_plan
-from common import bind, label, localizer, obj
+from common import bind, header_number, label, localizer, obj
 
 LOCK_VIEWS = {lock: view for lock, (view, _, _) in room_plan.LOCKS.items()}
 SEQUENCE_VIEWS = dict(room_plan.SEQUENCES)
@@ -41,12 +42,11 @@ def view_path(n):
 
 def panel_rects(lock, positions):
     """Rectangles of the symbol buttons and the pull inside the lock's panel: the model's
-    wheels where the view is measured, else a row above an Open button."""
-    view, names = LOCK_VIEWS[lock], room_plan.lock_objects(lock)
-    if all(room_art.measured(view, o) for o in names):
+    wheels where the view shows its render, else a row above an Open button."""
+    art = room_art.view(LOCK_VIEWS[lock])
+    if art.rendered:
         px, py = PANEL_POS
-        return [(x - px, y - py, w, h) for x, y, w, h in (room_art.rect(view, o, None) for o in names)]
-    room_art.unmeasured.add(view)
+        return [(x - px, y - py, w, h) for x, y, w, h in (art.rects[o] for o in room_plan.lock_objects(lock))]
     # Nine switches stand in three rows, the others in one.
     rows = 3 if positions == 9 else 1
     per_row = positions // rows
@@ -60,35 +60,43 @@ def lock_panel(index, lock):
     positions, prefix, symbols = LOCKS[lock]
     path = "%s/%s" % (view_path(LOCK_VIEWS[lock]), lock)
     rects = panel_rects(lock, positions)
+    rendered = room_art.view(LOCK_VIEWS[lock]).rendered
     children = []
     for i in range(1, positions + 1):
         x, y, w, h = rects[i - 1]
         children.append(obj("B%d" % i, size=[w, h], pos=[x, y],
-                            image={"picture": room_art.picture("puzzles/%s_0" % prefix)},
+                            image={"picture": renders.picture("puzzles/%s_0" % prefix)},
                             button=[bind("%s.PushBotton%d" % (lock, i), path)]))
     x, y, w, h = rects[-1]
     children.append(obj("Answer", size=[w, h], pos=[x, y], image={"picture": "puzzles/answer_button.png"},
-                        label=label("open", 44), components=[localizer("open")],
+                        label=label("open", 32 if rendered else 44), components=[localizer("open")],
                         button=[bind(lock + ".AnswerButton", path)]))
     fields = {"PanelRooms": "Canvas/PanelRooms",
               "boxButton": ["%s/B%d" % (path, i) for i in range(1, positions + 1)],
-              "boxPicture": [room_art.picture("puzzles/%s_%d" % (prefix, k)) for k in range(symbols)]}
+              "boxPicture": [renders.picture("puzzles/%s_%d" % (prefix, k)) for k in range(symbols)]}
     # A rendered lock is part of its view's picture; the drawn panel stands in until then.
-    measured = all(room_art.measured(LOCK_VIEWS[lock], o) for o in room_plan.lock_objects(lock))
-    backing = {"tint": [1, 1, 1, 0]} if measured else {"picture": "puzzles/lock%d_panel.png" % index}
+    backing = {"tint": [1, 1, 1, 0]} if rendered else {"picture": "puzzles/lock%d_panel.png" % index}
     return obj(lock, size=list(PANEL_SIZE), pos=list(PANEL_POS), image=dict(backing, raycast=False),
                components=[{"type": lock, "fields": fields}], children=children)
 
 
-def overlay(name, fallback):
-    """A picture laid over its view, placed over its model object where that is measured."""
-    view, o = OVERLAYS[name]
-    x, y, w, h = room_art.rect(view, o, fallback)
-    return obj(name, size=[w, h], pos=[x, y], image={"picture": room_art.picture("puzzles/" + name.lower()),
-                                                      "raycast": False})
+def overlay(name, fallback, rest=(0, 0)):
+    """A picture laid over its view. A rendered view's overlay is a picture of the whole
+    view, aligned with it when the object stands at REST (where the game moves it); a
+    placeholder stands at FALLBACK."""
+    view, _ = OVERLAYS[name]
+    if not room_art.view(view).rendered:
+        x, y, w, h = fallback
+        return obj(name, size=[w, h], pos=[x, y], image={"picture": "puzzles/%s.png" % name.lower(), "raycast": False})
+    picture = obj(name + "Picture", size=[room_art.controls.CANVAS_W, room_art.controls.CANVAS_H],
+                  pos=[-rest[0], -rest[1]], image={"picture": renders.overlay_picture(name) + ".webp", "raycast": False})
+    if rest == (0, 0):
+        return dict(picture, name=name)
+    return obj(name, size=list(fallback[2:]), pos=list(rest), children=[picture])
 
 
-# The ladder slides down to (0, 525) in sequence 2; it starts this much higher.
+# The ladder slides down to where the game's sequence moves it; it starts this much higher.
+LADDER_REST = tuple(round(header_number("game/puzzles/sequence_table.h", k)) for k in ("kLadderX", "kLadderY"))
 LADDER_DROP = 600
 
 
@@ -99,8 +107,8 @@ def room():
     # The sequences' trigger spots are buttons of the plan (parts/rooms.py); here their pictures.
     panels = [overlay("PANEL%d" % n, (-340 + 170 * (n - 1), 150, 150, 150)) for n in range(1, 6)]
     attach.setdefault(view_path(SEQUENCE_VIEWS["PANELS"]), []).extend(panels)
-    ladder = overlay("HASHIGO", (0, 525, 120, 480))
-    ladder["pos"] = [0, 525 + LADDER_DROP]
+    ladder = overlay("HASHIGO", LADDER_REST + (120, 480), rest=LADDER_REST)
+    ladder["pos"] = [LADDER_REST[0], LADDER_REST[1] + LADDER_DROP]
     attach.setdefault(view_path(SEQUENCE_VIEWS["HASHIGO"]), []).append(ladder)
     attach.setdefault(view_path(BATT_VIEW), []).append(overlay("BATT", (380, 700, 72, 72)))
     panels_path = view_path(SEQUENCE_VIEWS["PANELS"])
@@ -117,7 +125,7 @@ def ending(n):
     controller = "Canvas/EndController"
     buttons = [("EndFollow", "follow", "OnFollow"), ("EndReview", "review", "OnReview"),
                ("EndGames", "moregames", "GamesApp"), ("EndTitle", "title", "OnTitle")]
-    objects = [obj("EndBackground", stretch=True, image={"picture": "puzzles/ending%d_bg.png" % n, "raycast": False}),
+    objects = [obj("EndBackground", stretch=True, image={"picture": renders.picture("puzzles/ending%d_bg" % n), "raycast": False}),
                obj("EndText", size=[900, 400], pos=[0, 290], label=label("ending%d" % n, 56, [1, 1, 1, 1]),
                    components=[localizer("ending%d" % n)])]
     for i, (name, key, op) in enumerate(buttons):

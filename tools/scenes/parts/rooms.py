@@ -3,9 +3,10 @@ spots on every view, the removable props, and the room controller.
 
 What each view shows and which buttons it has is the plan (tools/scenes/room_plan.py,
 described in content/DESIGN.md). A spot is an invisible button over its model object:
-its rectangle is the object's measured extent (room_art.rect), or a cell of a fallback
-grid while the view is not measured. Back and the turn arrows are the game's own overlay:
-arrow pictures at fixed places, the same on every view.
+on a view that shows its render, its rectangle is the object's measured extent made fit
+for play (room_art); on a view that keeps its placeholder, a cell of a fallback grid that
+the placeholder outlines. Back and the turn arrows are the game's own overlay: arrow
+pictures at fixed places, the same on every view.
 
 Spot names are unique in the scene: "V004_Item8get1vesk" is the spot on view 4 that calls
 Item8get1vesk, "V001_ToView003" the one on view 1 that shows view 3, "V040_Back" the way
@@ -18,6 +19,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
+import controls  # noqa: E402
+import renders  # noqa: E402
 import room_art  # noqa: E402
 import room_plan  # noqa: E402
 from common import STRIP_STEP, bind, obj  # noqa: E402
@@ -36,11 +39,9 @@ ENDING_VIEWS = dict(room_plan.ENDINGS)
 # Props that progress takes away: Kesi number -> (view, model object).
 PROPS = dict(room_plan.PROPS)
 
-# The overlay: Back at the bottom centre, the turn arrows at the sides (centre x, centre y,
-# width, height in units from the view's centre, y up).
-BACK_RECT = (0, -590, 360, 120)
-TURN_LEFT_RECT = (-470, 100, 120, 360)
-TURN_RIGHT_RECT = (470, 100, 120, 360)
+# The overlay's pictures: Back at the bottom centre, the turn arrows at the sides, where
+# controls.py places them.
+BACK_RECT, TURN_LEFT_RECT, TURN_RIGHT_RECT = controls.BACK_RECT, controls.TURN_LEFT_RECT, controls.TURN_RIGHT_RECT
 OVERLAY_PICTURES = {"Back": "rooms/arrow_back.png", "TurnLeft": "rooms/arrow_left.png",
                     "TurnRight": "rooms/arrow_right.png"}
 # The fallback grid covers the play area between the banner and Menu button above and
@@ -64,38 +65,6 @@ def prop_rect(i):
     return (-380 + 190 * i, -470, 160, 100)
 
 
-# Shell controls over the views (the Menu button, the top banner, the item bar): canvas
-# pixels, origin top-left.
-SHELL_CONTROLS = {"the Menu button": (880, 195, 1060, 305), "the top banner": (0, 0, 1080, 170),
-                  "the item bar": (0, 1680, 1080, 1920)}
-
-
-def box_of(rect):
-    x, y, w, h = rect
-    cx, cy = x + VIEW_W / 2, VIEW_H / 2 - y
-    return (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
-
-
-def meets(a, b):
-    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
-
-
-def holds(a, b):
-    return a[0] <= b[0] and a[1] <= b[1] and b[2] <= a[2] and b[3] <= a[3]
-
-
-def clashes(n, spots):
-    """Spots of view N that partly overlap one another (a spot wholly inside another is
-    meant: it lies on top) or a shell control, as lines to print."""
-    out = []
-    boxes = [(name, box_of(rect)) for name, _, rect, _ in spots]
-    for i, (a, ra) in enumerate(boxes):
-        out += ["view %d: %s overlaps %s" % (n, a, b) for b, rb in boxes[i + 1:]
-                if meets(ra, rb) and not holds(ra, rb) and not holds(rb, ra)]
-        out += ["view %d: %s lies under %s" % (n, a, c) for c, rc in SHELL_CONTROLS.items() if meets(ra, rc)]
-    return out
-
-
 def binding(op):
     """A plan operation as scene bindings: room-controller operations have no class."""
     if "." in op:
@@ -114,13 +83,14 @@ def layout():
     out = {}
     for n in range(1, VIEWS + 1):
         v = views[n]
+        art = room_art.view(n)
         spots, used = [], set()
         for i, (op, o) in enumerate(v["buttons"]):
             name = spot_name(op)
             if name in used:
                 name += "_" + o
             used.add(name)
-            r = room_art.rect(n, o, grid_rect(i, len(v["buttons"])))
+            r = art.rects[o] if art.rendered else grid_rect(i, len(v["buttons"]))
             spots.append((name, o.replace("_", " "), r, binding(op)))
         # A smaller spot lies over a larger one (a box on its table), so it takes the tap.
         spots.sort(key=lambda spot: -spot[2][2] * spot[2][3])
@@ -134,11 +104,11 @@ def layout():
             spots.append(("TurnLeft", "<", TURN_LEFT_RECT, binding(room_plan.stage(left))))
             spots.append(("TurnRight", ">", TURN_RIGHT_RECT, binding(room_plan.stage(right))))
         mine = [(k, o) for k, (view, o) in sorted(PROPS.items()) if view == n]
-        props = [("Kesi%d" % k, o, room_art.rect(n, o, prop_rect(i))) for i, (k, o) in enumerate(mine)]
-        out[n] = {"title": v["title"], "spots": [("V%03d_%s" % (n, s[0]),) + s[1:] for s in spots], "props": props}
-        if n not in room_art.unmeasured:
-            for line in clashes(n, spots):
-                print("rooms: " + line, file=sys.stderr)
+        # A rendered prop is a picture of the whole view, aligned with it.
+        props = [("Kesi%d" % k, o, (0, 0, VIEW_W, VIEW_H) if art.rendered else prop_rect(i))
+                 for i, (k, o) in enumerate(mine)]
+        out[n] = {"title": v["title"], "spots": [("V%03d_%s" % (n, s[0]),) + s[1:] for s in spots], "props": props,
+                  "rendered": art.rendered}
     return out
 
 
@@ -155,10 +125,11 @@ def spot_object(name, rect, binds):
 def view_object(n, v):
     children = [spot_object(name, rect, binds) for name, label, rect, binds in v["spots"]]
     for name, label, (x, y, w, h) in v["props"]:
+        base = renders.overlay_picture(name) if v["rendered"] else "rooms/" + name.lower()
         children.append(obj(name, size=[w, h], pos=[x, y],
-                            image={"picture": room_art.picture("rooms/" + name.lower()), "raycast": False}))
+                            image={"picture": base + (".webp" if v["rendered"] else ".png"), "raycast": False}))
     return obj("View%03d" % n, size=[VIEW_W, VIEW_H], pos=[STEP * (n - 1), 0],
-               image={"picture": room_art.picture("rooms/view%03d" % n)}, children=children)
+               image={"picture": room_art.picture(n)}, children=children)
 
 
 def build(scene):
@@ -175,7 +146,4 @@ def build(scene):
     controller = obj("RoomController", children=[
         obj("MIZU1", components=[{"type": "AudioSource", "fields": {"clip": "audio/se20.ogg", "loop": True, "ambient": True}}])],
         components=[{"type": "MovesVesk", "fields": fields}, {"type": "ImageDelVesk", "fields": props}])
-    if room_art.unmeasured:
-        print("rooms: %d views use approximate spots until measured (e.g. %s)"
-              % (len(room_art.unmeasured), ", ".join(str(n) for n in sorted(room_art.unmeasured)[:8])), file=sys.stderr)
     return {"canvas": [strip, controller]}

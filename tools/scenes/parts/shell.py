@@ -5,9 +5,13 @@ Every window starts at its closed place; the controllers open them. Objects that
 component field names carry the field's name. Labels with a TextLocalizer hold the
 English text, with Japanese, Korean and Traditional Chinese beside it (content/texts.json).
 """
+import renders
 from common import bind, english, label, localizer, obj
 
 CANVAS = (1080, 1920)
+# The room's Menu button: its size, and its centre's offset from the canvas's top-right corner.
+MENU_BUTTON_SIZE = (180, 110)
+MENU_BUTTON_POS = (-110, -250)
 INK = [0.16, 0.11, 0.07, 1]
 LIGHT = [1, 1, 1, 1]
 
@@ -82,7 +86,7 @@ def splash():
 def title():
     c = "Canvas/TitleController"
     return {"canvas": [
-        obj("Background", stretch=True, image={"picture": "shell/title_bg.png"}),
+        obj("Background", stretch=True, image={"picture": renders.picture("shell/title_bg")}),
         text("TitleLogo", "game", 96, [0, 540], [1000, 200], color=[1, 0.93, 0.8, 1]),
         text("TitleGenre", "genre", 48, [0, 400], [1000, 90], color=[0.9, 0.85, 0.75, 1]),
         button("NewGame", "new", [0, -160], "MovesTitleVesk.NewScene", c),
@@ -166,7 +170,7 @@ def room():
         button("StoryClose", "begin", [0, -520], w + "CloseStory", c),
     ])
     return {"canvas": [
-        obj("MenuButton", size=[180, 110], pos=[-110, -250], anchor=[1, 1], image={"picture": "shell/menu_button.png"},
+        obj("MenuButton", size=list(MENU_BUTTON_SIZE), pos=list(MENU_BUTTON_POS), anchor=[1, 1], image={"picture": "shell/menu_button.png"},
             label={"text": english("menu"), "size": 40, "color": LIGHT, "align": "center", "valign": "middle"},
             button=[bind(w + "MenuOpen", c)], components=[localizer("menu")]),
         # Just above the item bar: the top of the room holds the view's heading and the Menu button.

@@ -1,0 +1,57 @@
+"""Which of the room's pictures have a current render: a WebP in content/art made from the
+picture's row as the model, the plan and the lock answers stand now.
+
+The renderer's own records decide it (tools/art/room/rendered.json, read through the render
+driver), so the scene builder never takes in a picture made from another row.
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+ROOM = os.path.join(ROOT, "tools", "art", "room")
+ART = os.path.join(ROOT, "content", "art")
+
+_known = None
+
+
+def _load():
+    """picture -> None when its render is current, else why not."""
+    global _known
+    if _known is None:
+        sys.path.insert(0, ROOM)
+        import driver  # noqa: E402  (the render driver: hashes and records)
+        manifest, locks, base = driver.load(driver.MANIFEST), driver.load(driver.SETTINGS)["locks"], driver.model_hash()
+        _known = {}
+        for row in driver.table.parse():
+            p = row["picture"]
+            if not os.path.exists(os.path.join(ART, p + ".webp")):
+                _known[p] = "not rendered"
+            elif p not in manifest:
+                _known[p] = "rendered but not recorded"
+            elif not driver.is_current(manifest[p], base, row, locks):
+                _known[p] = "rendered from an older model or row"
+            else:
+                _known[p] = None
+    return _known
+
+
+def why_not(base):
+    """None when BASE ("rooms/view001") has a current render, else the reason."""
+    return _load().get(base, "no render is made of it")
+
+
+def current(base):
+    return why_not(base) is None
+
+
+def picture(base):
+    """BASE's current render (.webp) when there is one, else its placeholder (.png)."""
+    return base + (".webp" if current(base) else ".png")
+
+
+def overlay_picture(name):
+    """The render of a picture laid over a view ("Kesi1", "PANEL1", "HASHIGO")."""
+    sys.path.insert(0, ROOM)
+    import table  # noqa: E402
+    return table.OVERLAY_PICTURES[name]
