@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/state/fade_manager.h"
+#include "game/state/flag_names.h"
 #include "game/state/flag_stores.h"
 #include "game/state/strips.h"
 
@@ -51,6 +52,20 @@ std::optional<std::vector<bool>> EscapeRoomProbe::flags(console::FlagStore store
 bool EscapeRoomProbe::set_flag(console::FlagStore store, int index, bool value, std::string* error) {
   return store == console::FlagStore::Progress ? write<game::veskFlagManager>(engine_, index, value, error, "progress")
                                                : write<game::GdManager>(engine_, index, value, error, "consent");
+}
+
+std::string EscapeRoomProbe::flag_name(console::FlagStore store, size_t index) const {
+  return store == console::FlagStore::Progress ? game::flag_name(index) : game::consent_name(index);
+}
+
+std::optional<size_t> EscapeRoomProbe::flag_named(console::FlagStore store, const std::string& name) const {
+  std::optional<size_t> index;
+  if (store == console::FlagStore::Progress) {
+    if (auto f = game::flag_named(name)) index = static_cast<size_t>(*f);
+  } else if (auto c = game::consent_named(name)) {
+    index = static_cast<size_t>(*c);
+  }
+  return index;
 }
 
 std::optional<int> EscapeRoomProbe::view() const {

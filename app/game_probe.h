@@ -11,6 +11,8 @@ class EscapeRoomProbe : public console::GameProbe {
   explicit EscapeRoomProbe(engine::Engine& engine) : engine_(engine) {}
   std::optional<std::vector<bool>> flags(console::FlagStore store) const override;
   bool set_flag(console::FlagStore store, int index, bool value, std::string* error) override;
+  std::string flag_name(console::FlagStore store, size_t index) const override;
+  std::optional<size_t> flag_named(console::FlagStore store, const std::string& name) const override;
   std::optional<int> view() const override;
   console::PageState page() const override;
   bool fading() const override;

@@ -1,6 +1,4 @@
-// The console's input, clock, setup and report commands. Input commands deliver at the
-// start of the next frame and run exactly that frame; `wait` and `frames` run more; the
-// rest run none.
+// The console's input, clock, setup and report commands.
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -8,9 +6,7 @@
 #include "app/console/command_table.h"
 #include "engine/png.h"
 
-namespace console {
-
-namespace {
+namespace console::act {
 
 void tap(Session& s, const Args& a) {
   engine::Object& o = s.object(a[0]);
@@ -136,11 +132,13 @@ void online(Session& s, const Args& a) {
 
 void set(Session& s, const Args& a) {
   FlagStore store = to_store(a[0]);
-  long i = to_whole(a[1], "a flag number");
+  long i = to_flag(s.probe, store, a[1]);
   bool v = to_bit(a[2]);
   std::string why;
   if (!s.probe.set_flag(store, static_cast<int>(i), v, &why)) fail(why);
 }
+
+namespace {
 
 nlohmann::ordered_json state_of(Session& s) {
   nlohmann::ordered_json state;
@@ -165,6 +163,10 @@ nlohmann::ordered_json state_of(Session& s) {
   return state;
 }
 
+}  // namespace
+
+void state(Session& s, const Args&) { s.out << dump(state_of(s)) << "\n"; }
+
 void buttons(Session& s, const Args&) {
   for (engine::Object* o : s.engine.tappable_objects()) {
     auto p = s.engine.placement(*o);
@@ -188,43 +190,19 @@ void screenshot(Session& s, const Args& a) {
 }
 
 // An input event with no argument, delivered in one frame.
-Command event_command(const std::string& name, platform::EventKind kind) {
-  return {name, 0, 0, name, [kind](Session& s, const Args&) {
-            s.automation.inject({kind});
-            s.input_frame();
-          }};
+void event(Session& s, const std::string& name, const Args&) {
+  const platform::EventKind kind = name == "pause"    ? platform::EventKind::Pause
+                                   : name == "resume" ? platform::EventKind::Resume
+                                                      : platform::EventKind::Quit;
+  s.automation.inject({kind});
+  s.input_frame();
 }
 
-}  // namespace
-
-std::vector<Command> action_commands() {
-  std::vector<Command> commands = {
-      {"tap", 1, 1, "tap NAME", tap},
-      {"tapxy", 2, 2, "tapxy X Y", tapxy},
-      {"drag", 4, 5, "drag X0 Y0 X1 Y1 [SECONDS]", drag},
-      {"call", 1, 2, "call Type.Operation [ARG]", call},
-      {"choose", 2, 2, "choose NAME INDEX | choose NAME \"TEXT\"", choose},
-      {"slide", 2, 2, "slide NAME VALUE", slide},
-      {"wait", 1, 1, "wait SECONDS", wait},
-      {"frames", 1, 1, "frames N", frames},
-      {"key", 1, 1, "key back|escape", key},
-      {"online", 1, 1, "online yes|no", online},
-      {"set", 3, 3, "set flag N 0|1 | set consent N 0|1", set},
-      {"state", 0, 0, "state", [](Session& s, const Args&) { s.out << dump(state_of(s)) << "\n"; }},
-      {"buttons", 0, 0, "buttons", buttons},
-      {"screenshot", 1, 1, "screenshot FILE", screenshot},
-  };
-  for (auto [name, kind] : {std::pair{"pause", platform::EventKind::Pause}, std::pair{"resume", platform::EventKind::Resume},
-                            std::pair{"quit", platform::EventKind::Quit}})
-    commands.push_back(event_command(name, kind));
-  // Each prints, as one JSON list, what its channel recorded since it was last read.
-  for (std::string channel : {"sounds", "urls", "shares", "ads", "log"})
-    commands.push_back({channel, 0, 0, channel, [channel](Session& s, const Args&) {
-                          nlohmann::json list = nlohmann::json::array();
-                          for (auto& v : s.automation.recorder().take_new(channel)) list.push_back(v);
-                          s.out << dump(list) << "\n";
-                        }});
-  return commands;
+// Prints, as one JSON list, what the channel recorded since it was last read.
+void channel(Session& s, const std::string& name, const Args&) {
+  nlohmann::json list = nlohmann::json::array();
+  for (auto& v : s.automation.recorder().take_new(name)) list.push_back(v);
+  s.out << dump(list) << "\n";
 }
 
-}  // namespace console
+}  // namespace console::act

@@ -1,5 +1,4 @@
-// The console's expectations: each checks one thing of the game's state and fails the
-// script with what it found instead.
+// The console's expectations, each checking one thing of the game's state.
 #include <cmath>
 #include <cstdio>
 
@@ -7,9 +6,7 @@
 
 #include "app/console/command_table.h"
 
-namespace console {
-
-namespace {
+namespace console::expect {
 
 void scene(Session& s, const Args& a) {
   if (s.engine.scene_name() != a[0]) fail("expected scene " + a[0] + ", found " + s.engine.scene_name());
@@ -17,14 +14,15 @@ void scene(Session& s, const Args& a) {
 
 void flag(Session& s, const std::string& what, const Args& a) {
   FlagStore store = to_store(what);
-  long i = to_whole(a[0], "a flag number");
+  long i = to_flag(s.probe, store, a[0]);
   bool v = to_bit(a[1]);
   auto flags = s.probe.flags(store);
   if (!flags) fail(std::string("no ") + (store == FlagStore::Progress ? "progress" : "consent") + " flag store");
   if (i < 0 || i >= static_cast<long>(flags->size()))
     fail(what + " " + a[0] + " is outside the store (0 to " + std::to_string(flags->size() - 1) + ")");
   bool got = (*flags)[static_cast<size_t>(i)];
-  if (got != v) fail("expected " + what + " " + a[0] + " " + a[1] + ", found " + (got ? "1" : "0"));
+  if (got != v)
+    fail("expected " + what + " " + a[0] + " " + a[1] + ", found " + (got ? "1" : "0") + flag_aside(s.probe, store, i, a[0]));
 }
 
 void view(Session& s, const Args& a) {
@@ -97,7 +95,8 @@ void sounds(Session& s, const Args& a) {
 }
 
 // A line containing the text among those the channel recorded since it was last read.
-void recorded(Session& s, const std::string& what, const std::string& channel, const Args& a) {
+void recorded(Session& s, const std::string& what, const Args& a) {
+  const std::string channel = what == "url" ? "urls" : what;
   std::string needle = a.joined();
   auto values = s.automation.recorder().take_new(channel);
   bool hit = false;
@@ -109,29 +108,4 @@ void recorded(Session& s, const std::string& what, const std::string& channel, c
   }
 }
 
-}  // namespace
-
-std::vector<Command> expect_commands() {
-  std::vector<Command> commands = {
-      {"expect scene", 1, 1, "expect scene NAME", scene},
-      {"expect view", 1, 1, "expect view N", view},
-      {"expect page", 1, 1, "expect page K | expect page closed", page},
-      {"expect pos", 3, 3, "expect pos NAME X Y", pos},
-      {"expect text", 2, 2, "expect text NAME \"TEXT\"", text},
-      {"expect music", 1, 1, "expect music on|off", music},
-      {"expect volume", 1, 1, "expect volume V", volume},
-      {"expect sounds", 0, kAnyNumber, "expect sounds [N]...", sounds},
-  };
-  for (std::string what : {"flag", "consent"})
-    commands.push_back({"expect " + what, 2, 2, "expect flag|consent N 0|1",
-                        [what](Session& s, const Args& a) { flag(s, what, a); }});
-  for (std::string what : {"visible", "hidden"})
-    commands.push_back({"expect " + what, 1, 1, "expect visible|hidden NAME",
-                        [what](Session& s, const Args& a) { shown(s, what, a); }});
-  for (const auto& source : {std::pair<std::string, std::string>{"url", "urls"}, {"log", "log"}})
-    commands.push_back({"expect " + source.first, 1, kAnyNumber, "expect " + source.first + " TEXT",
-                        [source](Session& s, const Args& a) { recorded(s, source.first, source.second, a); }});
-  return commands;
-}
-
-}  // namespace console
+}  // namespace console::expect

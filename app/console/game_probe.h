@@ -21,6 +21,10 @@ class GameProbe {
   // The store's flags; nullopt when the scene has no such store.
   virtual std::optional<std::vector<bool>> flags(FlagStore store) const = 0;
   virtual bool set_flag(FlagStore store, int index, bool value, std::string* error) = 0;
+  // The name the game gives a flag ("Idou09Done"), empty when it gives none; and the flag
+  // of a name, nullopt for a name it does not give.
+  virtual std::string flag_name(FlagStore store, size_t index) const = 0;
+  virtual std::optional<size_t> flag_named(FlagStore store, const std::string& name) const = 0;
   virtual std::optional<int> view() const = 0;
   virtual PageState page() const = 0;
   virtual bool fading() const = 0;

@@ -71,6 +71,21 @@ FlagStore to_store(const std::string& word) {
   fail("expected flag or consent, found \"" + word + "\"");
 }
 
+long to_flag(const GameProbe& probe, FlagStore store, const std::string& word) {
+  if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word[0])) || word[0] == '-' || word[0] == '+'))
+    return to_whole(word, "a flag number");
+  if (auto index = probe.flag_named(store, word)) return static_cast<long>(*index);
+  fail("expected a flag number or name, found \"" + word + "\"");
+}
+
+std::string flag_aside(const GameProbe& probe, FlagStore store, long index, const std::string& written) {
+  if (index < 0) return "";
+  std::string name = probe.flag_name(store, static_cast<size_t>(index));
+  if (name.empty()) return "";
+  if (written == name) return std::string(" (") + (store == FlagStore::Progress ? "flag " : "consent ") + std::to_string(index) + ")";
+  return " (" + name + ")";
+}
+
 void Session::deliver_to(engine::Object& object, std::function<void(engine::Object&)> input) {
   engine::Object* target = &object;
   std::weak_ptr<engine::LifeToken> token = object.token();

@@ -42,6 +42,11 @@ float to_float(const std::string& word, const char* what);  // within a float's 
 long to_whole(const std::string& word, const char* what);  // a whole number within a billion
 bool to_bit(const std::string& word);                      // 0 or 1
 FlagStore to_store(const std::string& word);               // flag or consent
+// A flag of the store by its number or by the name the game gives it ("21", "Idou09Done").
+long to_flag(const GameProbe& probe, FlagStore store, const std::string& word);
+// How a message names the flag besides the way the script wrote it: " (Idou09Done)" after
+// a number, " (flag 21)" after a name; empty for a number the game gives no name.
+std::string flag_aside(const GameProbe& probe, FlagStore store, long index, const std::string& written);
 
 // JSON as the console prints it; bytes that are not UTF-8 are replaced, never fatal.
 template <class Json>

@@ -1,5 +1,5 @@
-// The name of every flag of game::Flag, for tools and the console to show and read: the
-// item families by their pattern, the others from one table kept beside the enum.
+// The name of every flag of game::Flag and game::Consent, for tools and the console to show
+// and read: the item families by their pattern, the others from tables kept beside the enums.
 #pragma once
 
 #include <array>
@@ -39,20 +39,39 @@ inline constexpr std::array<std::pair<Flag, std::string_view>, 35> kFlagNames = 
 inline constexpr std::array<std::pair<std::string_view, Flag (*)(int)>, 3> kItemFamilies = {{
     {"HaveItem", have_item}, {"SelectItem", select_item}, {"UsedItem", used_item}}};
 
+inline constexpr std::array<std::pair<Consent, std::string_view>, 2> kConsentNames = {{
+    {Consent::ConsentDone, "ConsentDone"}, {Consent::NonPersonalAds, "NonPersonalAds"}}};
+
+// The name a table gives the flag of index i; empty when it gives none.
+template <class Table>
+std::string name_in(const Table& table, std::size_t i) {
+  for (const auto& [flag, name] : table)
+    if (static_cast<std::size_t>(flag) == i) return std::string(name);
+  return "";
+}
+
 // "Idou09Done", "SelectItem3"; empty for an index no flag has.
 inline std::string flag_name(std::size_t i) {
   for (const auto& [family, flag] : kItemFamilies)
     for (int n = 1; n <= 10; ++n)
       if (static_cast<std::size_t>(flag(n)) == i) return std::string(family) + std::to_string(n);
-  for (const auto& [flag, name] : kFlagNames)
-    if (static_cast<std::size_t>(flag) == i) return std::string(name);
-  return "";
+  return name_in(kFlagNames, i);
 }
+
+// "NonPersonalAds"; empty for an index no consent flag has.
+inline std::string consent_name(std::size_t i) { return name_in(kConsentNames, i); }
 
 // The flag of a name, as flag_name gives it.
 inline std::optional<Flag> flag_named(std::string_view name) {
   for (std::size_t i = 0; i < kProgressFlagCount; ++i)
     if (!name.empty() && flag_name(i) == name) return static_cast<Flag>(i);
+  return std::nullopt;
+}
+
+// The consent flag of a name, as consent_name gives it.
+inline std::optional<Consent> consent_named(std::string_view name) {
+  for (const auto& [flag, n] : kConsentNames)
+    if (n == name) return flag;
   return std::nullopt;
 }
 

@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ExpectLog", "call veskAudioManager.PlaySE 40\nexpect log no sound effect 40\n", 0, "", ""},
         Case{"CommentsAndBlankLines", "# a comment\n\n   \nstate # trailing\n", 0, "\"scene\":\"fixture\"", ""},
         Case{"OnlineNoRunsNoFrame", "online no\nonline yes\nstate\n", 0, "\"time\":0.0", ""},
-        Case{"QuitEndsTheScript", "quit\nexpect flag 1 1\n", 0, "", ""}),
+        Case{"QuitEndsTheScript", "quit\nexpect flag 1 1\n", 0, "", ""},
+        Case{"FlagsByTheirNames",
+             "set flag HaveItem4 1\nset flag Idou09Done 1\nset consent NonPersonalAds 1\nexpect flag 4 1\n"
+             "expect flag Idou09Done 1\nexpect flag SelectItem4 0\nexpect consent 1 1\nexpect consent ConsentDone 0\nstate\n",
+             0, "\"flags\":[4,111],\"consent\":[1]", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChooseUnknownText", "choose Countries \"Korea\"\n", 1, "", "has no entry \"Korea\""},
         Case{"SlideOutOfRange", "slide Volume 99\n", 1, "", "goes from"},
         Case{"FailedExpectation", "expect flag 4 1\n", 1, "", "error: line 1: expected flag 4 1, found 0"},
+        Case{"FailedExpectationNamesTheFlag", "expect flag 4 1\n", 1, "", "expected flag 4 1, found 0 (HaveItem4)"},
+        Case{"FailedExpectationByNameGivesItsNumber", "expect consent NonPersonalAds 1\n", 1, "",
+             "expected consent NonPersonalAds 1, found 0 (consent 1)"},
+        Case{"UnknownFlagName", "set flag Item4Taken 1\n", 1, "", "expected a flag number or name, found \"Item4Taken\""},
+        Case{"NameOfTheOtherStore", "expect flag NonPersonalAds 1\n", 1, "", "found \"NonPersonalAds\""},
         Case{"ExpectSoundsMismatch", "tap ClickButton\nexpect sounds 7\n", 1, "", "expected sounds [7], found [8]"},
         Case{"ExpectTextMismatch", "expect text Title \"Hello, world\"\n", 1, "", "found \" Hello, world\""},
         Case{"ExpectSceneMismatch", "expect scene vesktitle\n", 1, "", "expected scene vesktitle, found fixture"},
