@@ -14,7 +14,7 @@ struct Family {
   std::vector<std::string> words;
   size_t min_args, max_args;
   std::string usage;
-  void (*run)(Session&, const std::string&, const Args&);
+  FamilyHandler* run;
 };
 
 std::vector<Command> commands() {

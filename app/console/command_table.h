@@ -22,44 +22,25 @@ struct Command {
 void run_command(Session& session, const ScriptLine& line);
 
 // What the table runs. Each handler checks its own arguments' values and fails with what
-// is wrong; those of a family take the word that tells its members apart.
+// is wrong; one of a family also takes the word that tells its members apart.
+using Handler = void(Session& s, const Args& a);
+using FamilyHandler = void(Session& s, const std::string& word, const Args& a);
 
 // Input, clock, setup and report (action_commands.cpp). Input commands deliver at the
 // start of the next frame and run exactly that frame; `wait` and `frames` run more; the
-// rest run none.
+// rest run none. `event` is pause, resume or quit; `channel` prints what a channel
+// recorded since it was last read.
 namespace act {
-void tap(Session& s, const Args& a);
-void tapxy(Session& s, const Args& a);
-void drag(Session& s, const Args& a);
-void call(Session& s, const Args& a);
-void choose(Session& s, const Args& a);
-void slide(Session& s, const Args& a);
-void wait(Session& s, const Args& a);
-void frames(Session& s, const Args& a);
-void key(Session& s, const Args& a);
-void online(Session& s, const Args& a);
-void set(Session& s, const Args& a);
-void state(Session& s, const Args& a);
-void buttons(Session& s, const Args& a);
-void screenshot(Session& s, const Args& a);
-void event(Session& s, const std::string& name, const Args& a);    // pause, resume, quit
-void channel(Session& s, const std::string& name, const Args& a);  // what a channel recorded since last read
+Handler tap, tapxy, drag, call, choose, slide, wait, frames, key, online, set, state, buttons, screenshot;
+FamilyHandler event, channel;
 }  // namespace act
 
 // The expectations (expect_commands.cpp): each checks one thing of the game's state and
-// fails the script with what it found instead.
+// fails the script with what it found instead. `flag` is of the flag or the consent
+// store, `shown` visible or hidden, `recorded` a url or a log line.
 namespace expect {
-void scene(Session& s, const Args& a);
-void view(Session& s, const Args& a);
-void page(Session& s, const Args& a);
-void pos(Session& s, const Args& a);
-void text(Session& s, const Args& a);
-void music(Session& s, const Args& a);
-void volume(Session& s, const Args& a);
-void sounds(Session& s, const Args& a);
-void flag(Session& s, const std::string& store, const Args& a);       // flag, consent
-void shown(Session& s, const std::string& visible, const Args& a);    // visible, hidden
-void recorded(Session& s, const std::string& what, const Args& a);    // url, log
+Handler scene, view, page, pos, text, music, volume, sounds;
+FamilyHandler flag, shown, recorded;
 }  // namespace expect
 
 }  // namespace console
