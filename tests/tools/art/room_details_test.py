@@ -3,6 +3,7 @@
 lock 7's clue round the door's socket, and (where Blender is installed) that the model has
 every object a button or a closer look names, with geometry to see and tap."""
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -62,7 +63,7 @@ class CloserLooks(unittest.TestCase):
             page = row["state"].get("reading")
             if page is None:
                 continue
-            self.assertEqual(row["camera"][1], "reading", n)
+            self.assertEqual(row["camera"][1], "reading_tilt", n)
             self.assertEqual(row["options"].get("only"), "studio_set,reading")
             has_next = any(b["object"] == "next_page" for b in v["buttons"])
             self.assertEqual(has_next, page not in details.LAST_PAGES, "view %s (%s)" % (n, page))
@@ -100,7 +101,7 @@ class LockSeven(unittest.TestCase):
 
 
 PROBE = r"""
-import bpy, json, os, sys
+import bpy, json, mathutils, math, os, sys
 sys.path.insert(0, os.environ["ROOM"])
 import render_rows
 job = {"settings": os.environ["SETTINGS"]}
@@ -109,7 +110,12 @@ out = {}
 for ob in bpy.data.objects:
     meshes = [o for o in render_rows.descendants(ob) if o.type in ("MESH", "FONT")]
     out.setdefault(ob.get("spot", ""), []).append([ob.name, len(meshes)])
-print("PROBE " + json.dumps(out))
+hands = {}
+for k in range(1, 5):
+    ob = bpy.data.objects["clock_%d_hand" % k]
+    d = ob.matrix_world.to_3x3() @ mathutils.Vector((0, 0, 1))
+    hands[k] = [d.x, d.y, d.z]
+print("PROBE " + json.dumps({"spots": out, "hands": hands}))
 """
 
 
@@ -123,7 +129,8 @@ class Model(unittest.TestCase):
         lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
         if not lines:
             raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
-        cls.spots = json.loads(lines[0][6:])
+        probe = json.loads(lines[0][6:])
+        cls.spots, cls.hands = probe["spots"], probe["hands"]
         cls.plan = load_plan()
         cls.rows = table.parse()
 
@@ -136,6 +143,15 @@ class Model(unittest.TestCase):
         framed = {r["camera"][1] for r in self.rows if r["camera"][0] == "frame"}
         names = {name: n for groups in self.spots.values() for name, n in groups}
         self.assertEqual(sorted(g for g in framed if not names.get(g)), [])
+
+    def test_each_clock_hand_points_at_its_digit_of_lock_one(self):
+        # The clocks hang on the north wall, seen from the room (from -y): x is to the right.
+        with open(os.path.join(ROOT, "content", "settings.json")) as fh:
+            answer = json.load(fh)["locks"]["Veskbox1Answer"]
+        for k, digit in enumerate(answer, start=1):
+            x, _, z = self.hands[str(k)]
+            turned = math.degrees(math.atan2(x, z)) % 360
+            self.assertAlmostEqual(turned, digit * 36.0, delta=1.0, msg="clock %d" % k)
 
     def test_lock_seven_is_in_the_plinth_and_not_on_the_door(self):
         for name in self.plan["locks"]["Veskbox7Answer"]["buttons"] + ["socket_ring", "statue_head"]:

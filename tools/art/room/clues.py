@@ -32,7 +32,8 @@ def clocks(g, answer):
             a = math.pi / 2 - 2 * math.pi * d / 10
             text(c, str(d), 0.032, (0.082 * math.cos(a), -0.03, 0.082 * math.sin(a)), "ink")
         a = math.pi / 2 - 2 * math.pi * digit / 10
-        hand = group("clock_%d_hand" % (k + 1), c, (0, -0.032, 0), (0, -math.degrees(math.pi / 2 - a), 0), spot=False)
+        # Turning about y by +angle takes the hand from 0 at the top clockwise, as seen from the front.
+        hand = group("clock_%d_hand" % (k + 1), c, (0, -0.032, 0), (0, math.degrees(math.pi / 2 - a), 0), spot=False)
         box(hand, (0.012, 0.004, 0.07), (0, 0, 0.035), "ink", bevel=0)
         cyl(c, 0.01, 0.01, (0, -0.036, 0), "brass", rot=(90, 0, 0), verts=12)
         box(c, (0.09, 0.008, 0.025), (0, -0.02, -0.17), "brass", bevel=0.003)

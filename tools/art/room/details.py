@@ -26,11 +26,18 @@ PAGES = (["star_log_%d" % k for k in range(1, STAR_LOG_PAGES + 1)] +
          ["old_letter_%d" % k for k in range(1, OLD_LETTERS + 1)] + ["letter_1", "letter_2"])
 # The last page of each run has no next page.
 LAST_PAGES = {"star_log_%d" % STAR_LOG_PAGES, "old_letter_%d" % OLD_LETTERS, "letter_2"}
-DEFAULT_FRAME = (0.0, 12.0, 0.8, 50.0)
+DEFAULT_FRAME = (0.0, 12.0, 1.0, 50.0)
+# Things that lie flat (in a box, a drawer, on the floor or a table) are looked down on.
+FROM_ABOVE = (0.0, 65.0, 1.0, 50.0)
+FLAT = {"box_1_straw", "box_1_lining", "box_2_tray", "box_2_corner", "box_3_bill", "box_3_floor", "box_4_cotton",
+        "drawer_1_floor", "drawer_2_floor", "floorboards", "rug_corner", "chest_lining", "blotter", "inkwell",
+        "pen_tray", "desk_photo", "trapdoor_lid", "trapdoor_bolt", "alcove_floor", "basin", "silver_tray", "coal",
+        "window_sill", "cupboard_shelf", "cupboard_top", "drain_grate", "ladder_foot", "desk_letter", "armchair"}
 
 
 def _page_look(page):
-    return ("reading", 0.0, 8.0, 0.95, 50.0, {"reading": page}, {"only": "studio_set,reading"})
+    # The page, not the stand, fills the frame's width.
+    return ("reading_tilt", 0.0, 8.0, 1.75, 50.0, {"reading": page}, {"only": "studio_set,reading"})
 
 
 LOOKS = {"look_" + p: _page_look(p) for p in PAGES if not p.startswith("letter_")}
@@ -42,7 +49,7 @@ def look_camera(name, target):
     if name in LOOKS:
         frame, az, el, fill, lens, state, options = LOOKS[name]
         return ["frame", frame, az, el, fill, lens], dict(state), dict(options)
-    az, el, fill, lens = DEFAULT_FRAME
+    az, el, fill, lens = FROM_ABOVE if target in FLAT else DEFAULT_FRAME
     return ["frame", target, az, el, fill, lens], {}, {}
 
 
@@ -187,7 +194,7 @@ def _page_star_log(g, k):
             star(g, x, z)
         _digits(g, "1889", 0.0, -0.06)
     elif k == 2:
-        house(g, -0.03, 0.03, s)
+        house(g, -0.03, 0.02, s)
         telescope(g, 0.05, 0.06, s)
         star(g, 0.08, 0.12)
     elif k == 3:
@@ -234,7 +241,7 @@ def _page_letter(g, key):
     elif key == "old_letter_4":
         owl(g, 0.07, 0.11, 0.6)
     elif key == "old_letter_5":
-        house(g, 0.0, 0.07, 1.8)
+        house(g, 0.0, 0.03, 1.4)
         seal(g, 0.06, -0.12, 0.02)
         box(g, (0.012, 0.0006, 0.3), (0.06, -0.0008, 0.0), "red_ink", bevel=0)
     elif key == "letter_1":
@@ -243,7 +250,7 @@ def _page_letter(g, key):
         door(g, -0.05, 0.08, 1.4)
         window(g, 0.02, 0.08, 0.9)
         stairs(g, 0.05, 0.06, 0.9, down=True)
-    top = 0.02 if key in ("old_letter_3", "old_letter_5", "letter_2") else 0.09
+    top = {"old_letter_3": 0.02, "old_letter_5": -0.04, "letter_2": 0.02}.get(key, 0.09)
     writing(g, x0, top, 0.17, 7 if top > 0.05 else 5, seed=hash(key) % 1000)
 
 
