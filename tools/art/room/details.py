@@ -44,12 +44,16 @@ LOOKS = {"look_" + p: _page_look(p) for p in PAGES if not p.startswith("letter_"
 LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look("letter_2")})
 
 
+# Things that face another way than their group's front: seen from that side.
+FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1.0, 50.0)}
+
+
 def look_camera(name, target):
     """(camera pose, state, options) of closer look NAME whose button names TARGET."""
     if name in LOOKS:
         frame, az, el, fill, lens, state, options = LOOKS[name]
         return ["frame", frame, az, el, fill, lens], dict(state), dict(options)
-    az, el, fill, lens = FROM_ABOVE if target in FLAT else DEFAULT_FRAME
+    az, el, fill, lens = FACING.get(target) or (FROM_ABOVE if target in FLAT else DEFAULT_FRAME)
     return ["frame", target, az, el, fill, lens], {}, {}
 
 
@@ -363,12 +367,12 @@ def _ink_floor(g):
 
 
 def _scratches(g):
+    """Pale double scratches where the ladder's two feet slid, four times over."""
     rng = random.Random(12)
     for k in range(4):
         x, y = rng.uniform(-0.2, 0.2), rng.uniform(-0.2, 0.2)
-        for dx in (-0.22, 0.22):
-            box(g, (0.18, 0.006, 0.001), (x + dx * 0.3, y + dx, 0.0005), "wax", rot=(0, 0, rng.uniform(-12, 12)),
-                bevel=0)
+        for dy in (-0.22, 0.22):
+            box(g, (0.2, 0.014, 0.003), (x, y + dy, 0.0015), "wax", rot=(0, 0, rng.uniform(-12, 12)), bevel=0)
 
 
 def _ladder_foot(g):
@@ -387,7 +391,32 @@ def _rug_owl(g):
         prism(g, [(-0.008, 0), (0.008, 0), (0, -0.018)], 0.004, (sx * 0.022, -0.04, 0.0), "leather")
 
 
+def _brewery_date(g):
+    """Brick courses on the passage's plaster and the date scratched into them (the plate faces +y)."""
+    from lib import text
+    for r in range(5):
+        box(g, (0.5, 0.004, 0.006), (0, 0.007, -0.12 + r * 0.06), "stone", bevel=0)
+        for k in range(4):
+            box(g, (0.006, 0.004, 0.06), (-0.2 + k * 0.13 + (r % 2) * 0.06, 0.007, -0.09 + r * 0.06), "stone", bevel=0)
+    box(g, (0.5, 0.006, 0.3), (0, 0.002, 0), "plaster_dark", bevel=0)
+    text(g, "1825", 0.07, (0, 0.01, 0.0), "paint_white", rot=(90, 0, 180), extrude=0.0006)
+
+
+def _stitched_border(g):
+    """A row of cross-stitches along the sampler's foot and the stitcher's age, 9."""
+    from lib import text
+    for k in range(14):
+        x = -0.23 + k * 0.026
+        if abs(x - 0.16) < 0.03:
+            continue
+        for a in (45, -45):
+            box(g, (0.004, 0.004, 0.02), (x, -0.002, 0.0), "red_ink", rot=(0, a, 0), bevel=0)
+    text(g, "9", 0.035, (0.16, -0.003, 0.0), "red_ink", extrude=0.0006)
+
+
 DRESS = {
+    "passage_wall": _brewery_date,
+    "sampler_border": _stitched_border,
     "box_1_straw": _straw,
     "box_1_lining": _star_map,
     "box_2_tray": _tray,

@@ -106,6 +106,32 @@ def visible_box(name):
     return lo, hi
 
 
+MIN_LENS = 14.0  # mm; a frame camera pulled in front of an obstacle widens to no less than this
+
+
+def clear_distance(name, target, direction, distance, radius):
+    """How far the camera can stand from TARGET along DIRECTION (up to DISTANCE) before
+    something other than group NAME is in the way, a little short of that obstacle.
+    What lies within RADIUS of the target is part of the picture (the medallion in the
+    ring of carvings), not in the way."""
+    scene = bpy.context.scene
+    depsgraph = bpy.context.evaluated_depsgraph_get()
+    own = {o.name for o in descendants(bpy.data.objects[name])}
+    start, travelled = target + direction * radius, radius
+    for _ in range(32):
+        if travelled >= distance:
+            return distance
+        hit, loc, _, _, ob, _ = scene.ray_cast(depsgraph, start, direction, distance=distance - travelled)
+        if not hit:
+            return distance
+        step = (loc - start).length
+        if (bpy.data.objects.get(ob.name) or ob).name not in own:
+            return max(radius * 1.1, travelled + step - 0.03)
+        travelled += step + 0.001
+        start = loc + direction * 0.001
+    return distance
+
+
 def place_camera(cam, pose, aspect):
     """pose: ["pose", eye, target, lens] or ["frame", group, az, el, fill, lens]."""
     kind = pose[0]
@@ -123,7 +149,15 @@ def place_camera(cam, pose, aspect):
         side = Vector((-front.y, front.x, 0))
         direction = (front * math.cos(az) - side * math.sin(az)) * math.cos(el) + Vector((0, 0, math.sin(el)))
         half = math.atan(18.0 / lens)  # half the narrower field: the sensor is fitted to it
-        eye = target + direction * (radius / (fill * math.tan(half)))
+        distance = radius / (fill * math.tan(half))
+        clear = clear_distance(name, target, direction, distance, radius)
+        if clear < distance:
+            # Something stands between the thing and the camera (a wall behind the camera,
+            # the next barrel): come in to just before it and widen the lens to keep the
+            # thing's size in the frame.
+            lens = max(MIN_LENS, lens * clear / distance)
+            distance = clear
+        eye = target + direction * distance
     cam.location = eye
     cam.rotation_euler = (target - eye).to_track_quat("-Z", "Y").to_euler()
     cam.data.lens = lens
