@@ -48,6 +48,19 @@ class CloserLooks(unittest.TestCase):
             self.assertEqual({k: v for k, v in self.row(view["back"])["state"].items() if k != group},
                              {k: v for k, v in state.items() if k != group})
 
+    def test_a_look_shows_moving_parts_and_the_room_before_its_props_went(self):
+        # View 58 lays the sliding ladder over its picture: the look at its rails shows it.
+        self.assertEqual(self.row(58)["state"].get("ladder"), "-")
+        rails = next(n for n, v in self.plan["views"].items() if v["camera"] == "look_under_58")
+        self.assertNotIn("ladder", self.row(int(rails))["state"])
+        # View 65 shows the owl awake under its dull-eyes prop; the sampler's look from there
+        # must not give the awake owl away, and draws no prop.
+        self.assertEqual(self.row(65)["state"].get("statue"), "answered")
+        sampler = self.row(int(next(n for n, v in self.plan["views"].items() if v["camera"] == "look_sampler")))
+        self.assertNotIn("statue", sampler["state"])
+        self.assertNotIn("panels", sampler["state"])
+        self.assertEqual(sampler["state"]["statue_eyes"], "-")
+
     def test_every_look_frames_a_named_thing_and_no_look_frames_the_page_arrow(self):
         for n in range(111, 211):
             row = self.row(n)

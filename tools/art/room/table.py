@@ -133,7 +133,17 @@ def view_rows(plan, cams):
             if back is None or back in seen:
                 parent = _place_state(v, {})
             else:
-                parent = state_of(back, seen + (n,))
+                parent = dict(state_of(back, seen + (n,)))
+                # The moving parts the parent lays over its picture (the ladder sliding
+                # down) are part of the room the look sees; the room under a prop stands as
+                # it did before the prop went (the owl not yet awake), the prop left out.
+                pv = plan["views"][str(back)]
+                for o in pv.get("overlays", []):
+                    if o["object"] not in UNDER_PROPS:
+                        parent.pop(o["object"], None)
+                    for k in UNDER_PROPS.get(o["object"], {}):
+                        if k not in pv["state"]:
+                            parent.pop(k, None)
             look = details.look_camera(name, leads_to.get(n))[1]
             states[n] = dict(parent, **look, **v["state"])
         return states[n]
