@@ -32,7 +32,8 @@ FROM_ABOVE = (0.0, 65.0, 1.0, 50.0)
 FLAT = {"box_1_straw", "box_1_lining", "box_2_tray", "box_2_corner", "box_3_bill", "box_3_floor", "box_4_cotton",
         "drawer_1_floor", "drawer_2_floor", "floorboards", "rug_corner", "chest_lining", "blotter", "inkwell",
         "pen_tray", "desk_photo", "trapdoor_lid", "trapdoor_bolt", "alcove_floor", "basin", "silver_tray", "coal",
-        "window_sill", "cupboard_shelf", "cupboard_top", "drain_grate", "ladder_foot", "desk_letter", "armchair"}
+        "window_sill", "cupboard_shelf", "cupboard_top", "drain_grate", "ladder_foot", "desk_letter", "armchair",
+        "box_1_lid", "box_2_lid"}
 
 
 def _page_look(page):
@@ -45,7 +46,8 @@ LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look
 
 
 # Things that face another way than their group's front: seen from that side.
-FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1.0, 50.0)}
+FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1.0, 50.0),
+          "sampler": (-25.0, 8.0, 1.1, 50.0)}
 
 
 def look_camera(name, target):

@@ -157,7 +157,7 @@ def make_materials():
     m["bulb"] = plain("bulb", (1.0, 0.85, 0.6), emit=8.0)
     m["uv_glow"] = plain("uv_glow", (0.55, 0.25, 1.0), emit=6.0)
     m["glow_green"] = plain("glow_green", (0.3, 1.0, 0.4), emit=5.0)
-    m["glow_blue"] = plain("glow_blue", (0.3, 0.55, 1.0), emit=5.0)
+    m["glow_blue"] = plain("glow_blue", (0.2, 0.45, 1.0), emit=1.5)
     m["glow_off"] = plain("glow_off", (0.05, 0.1, 0.06), rough=0.3)
     m["wax"] = plain("wax", (0.9, 0.85, 0.7), rough=0.4)
     m["black"] = plain("black", (0.01, 0.01, 0.01), rough=0.9)
