@@ -131,6 +131,7 @@ def barrels(g, answer):
         text(b, str(n), 0.09, (0, -0.205, 0.07), "paint_white")
         for j, strokes in enumerate(tallies.get(n, [])):
             t = group("barrel_tally_%d" % strokes, b, (0, -0.205, -0.06 - j * 0.07))
+            t["radius"] = 0.17  # a closer look at the tally takes in the barrel's number too
             for i in range(strokes):
                 box(t, (0.012, 0.004, 0.06), ((i - (strokes - 1) / 2) * 0.03, 0, 0), "paint_white", bevel=0)
 
