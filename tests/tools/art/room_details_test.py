@@ -65,6 +65,9 @@ class CloserLooks(unittest.TestCase):
         for n in range(111, 211):
             row = self.row(n)
             camera = row["camera"]
+            if self.plan["views"][str(n)]["camera"] in details.POSES:
+                self.assertEqual(camera[0], "pose", n)
+                continue
             self.assertEqual(camera[0], "frame", n)
             self.assertNotEqual(camera[1], "next_page", n)
             self.assertGreaterEqual(camera[4], 0.5, "view %d is framed too loosely" % n)

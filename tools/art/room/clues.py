@@ -64,14 +64,16 @@ def tape(g, answer):
     from lib import box, cyl
     box(g, (0.6, 0.002, 0.05), (0, 0, 0), "paper", bevel=0)
     x = -0.27
+    # Dots as large as the strip allows: nine, nine and nine still fit.
+    step = min(0.024, (0.54 - 0.05 * (len(answer) - 1)) / max(1, sum(max(d, 1) for d in answer)))
     for digit in answer:
         if digit == 0:
             box(g, (0.03, 0.004, 0.008), (x + 0.015, -0.002, 0), "ink", bevel=0)
             x += 0.07
             continue
         for i in range(digit):
-            cyl(g, 0.006, 0.004, (x + i * 0.018, -0.002, 0), "ink", rot=(90, 0, 0), verts=12)
-        x += digit * 0.018 + 0.05
+            cyl(g, step * 0.38, 0.004, (x + i * step, -0.002, 0), "ink", rot=(90, 0, 0), verts=12)
+        x += digit * step + 0.05
 
 
 def season_sign(g, season, loc):

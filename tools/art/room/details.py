@@ -47,11 +47,20 @@ LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look
 
 # Things that face another way than their group's front: seen from that side.
 FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1.0, 50.0),
-          "sampler": (-25.0, 8.0, 1.1, 50.0)}
+          "sampler": (-25.0, 8.0, 1.1, 50.0), "hall_pictures": (180.0, 5.0, 1.0, 40.0),
+          "coat_pegs": (180.0, 5.0, 1.0, 40.0), "wall_numerals": (0.0, 5.0, 0.75, 50.0)}
+# Things too large or too high to frame from their front: a pose of their own.
+POSES = {
+    "look_ceiling": ["pose", [0.0, -1.2, 1.6], [-1.0, 1.9, 2.6], 22.0],  # the comet over the door
+    "look_skylight": ["pose", [0.9, -0.55, 1.55], [0.9, -1.2, 2.6], 30.0],
+    "look_under_21": ["pose", [1.9, 0.15, 1.5], [6.0, 0.15, 1.0], 30.0],  # the garden through the window
+}
 
 
 def look_camera(name, target):
     """(camera pose, state, options) of closer look NAME whose button names TARGET."""
+    if name in POSES:
+        return list(POSES[name]), {}, {}
     if name in LOOKS:
         frame, az, el, fill, lens, state, options = LOOKS[name]
         return ["frame", frame, az, el, fill, lens], dict(state), dict(options)
