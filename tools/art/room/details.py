@@ -47,7 +47,7 @@ LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look
 
 # Things that face another way than their group's front: seen from that side.
 FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1.0, 50.0),
-          "sampler": (-25.0, 8.0, 1.1, 50.0), "hall_pictures": (180.0, 5.0, 1.0, 40.0),
+          "sampler": (25.0, 5.0, 1.3, 50.0), "hall_pictures": (180.0, 5.0, 1.0, 40.0),
           "coat_pegs": (180.0, 5.0, 1.0, 40.0), "wall_numerals": (0.0, 5.0, 0.75, 50.0)}
 # Things too large or too high to frame from their front: a pose of their own.
 POSES = {
