@@ -27,7 +27,8 @@ inline constexpr SequenceRow kSequences[] = {
 };
 inline constexpr int kSequenceCount = static_cast<int>(std::size(kSequences));
 
-// The ladder of the second sequence: where it slides to, when, and for how long.
+// The ladder of the second sequence: where it slides to, when, and for how long. The scene
+// builder (tools/scenes/parts/puzzles.py) reads kLadderX and kLadderY from this file.
 inline constexpr float kLadderStartSeconds = 3.0f;
 inline constexpr float kLadderSeconds = 6.5f;
 inline constexpr float kLadderX = 0.0f, kLadderY = 525.0f;

@@ -8,7 +8,8 @@ rules, in order:
 - It grows around its centre to its minimum size, sliding inside its room; a room smaller
   than that fails the spot.
 - A spot whose measured box lies wholly inside another spot's lies on top of it (a box on
-  its table): it stays inside the other, and takes the taps there.
+  its table): it stays inside the other, and takes the taps there, as long as the other
+  keeps a part its own minimum size to tap; else the two are parted as below.
 - Two spots that overlap otherwise are parted by one straight cut between their measured
   boxes, the cut that keeps the most of both; each regrows on its own side. When no cut
   leaves both their minimum size, the view fails.
@@ -85,30 +86,33 @@ class Spot:
         return self.box is not None
 
 
-def covered(host, spots, step=12):
-    """Whether the spots lying on HOST leave no point of it to tap."""
-    on = [s.box for s in spots if s is not host and holds(host.box, s.box) and s.box != host.box]
-    x0, y0, x1, y1 = host.box
-    return bool(on) and all(any(b[0] <= x < b[2] and b[1] <= y < b[3] for b in on)
-                            for x in range(x0, x1, step) for y in range(y0, y1, step))
+def crowded(host, spots):
+    """The largest spot lying on HOST when those on it leave no part of HOST a fingertip
+    in size to tap, else None."""
+    on = [s for s in spots if s is not host and holds(host.box, s.box) and s.box != host.box]
+    if not on:
+        return None
+    free = free_areas(host.box, [s.box for s in on])
+    if any(f[2] - f[0] >= host.size[0] and f[3] - f[1] >= host.size[1] for f in free):
+        return None
+    return max(on, key=lambda s: area(s.box))
 
 
 def cuts(a, b):
-    """The four ways of parting A and B by a straight line between their measured boxes:
-    (first, its half-plane, second, its half-plane, whether the line runs between the two
-    measured boxes without crossing either), half-planes as boxes."""
+    """The ways of parting A and B by a straight line near their measured boxes: (first,
+    its half-plane, second, its half-plane, whether the line runs between the two measured
+    boxes without crossing either), half-planes as boxes. The line stands midway between
+    the facing edges, or at either edge (to part a thing from the one it lies on)."""
     big = 10 ** 6
     out = []
     for axis in (0, 1):
         lo, hi = axis, axis + 2
-        # A before B on this axis, then B before A; the line between their facing edges,
-        # or in the middle of their common stretch where they overlap on it.
         for first, second in ((a, b), (b, a)):
             m1, m2 = first.measured, second.measured
-            at = round((m1[hi] + m2[lo]) / 2)
-            before, after = [-big, -big, big, big], [-big, -big, big, big]
-            before[hi], after[lo] = at, at
-            out.append((first, tuple(before), second, tuple(after), m1[hi] <= m2[lo]))
+            for at in sorted({round((m1[hi] + m2[lo]) / 2), m1[hi], m2[lo]}):
+                before, after = [-big, -big, big, big], [-big, -big, big, big]
+                before[hi], after[lo] = at, at
+                out.append((first, tuple(before), second, tuple(after), m1[hi] <= m2[lo]))
     return out
 
 
@@ -139,9 +143,11 @@ def fit(spots, canvas, controls, max_rounds=40):
                 s.place()
             break
     for _ in range(max_rounds):
+        # Two spots overlapping, or a spot left no fingertip of room by those lying on it.
         clash = next(((a, b) for i, a in enumerate(spots) for b in spots[i + 1:] if overlaps(a.box, b.box)), None)
+        clash = clash or next(((s, crowded(s, spots)) for s in spots if crowded(s, spots)), None)
         if clash is None:
-            return [s.name + " is covered by the spots lying on it" for s in spots if covered(s, spots)]
+            return []
         a, b = clash
         options = []
         for first, rf, second, rs, between in cuts(a, b):
@@ -149,7 +155,7 @@ def fit(spots, canvas, controls, max_rounds=40):
             box_f = grow(inter(first.measured, room_f), room_f, first.size) if area(room_f) else None
             box_s = grow(inter(second.measured, room_s), room_s, second.size) if area(room_s) else None
             if box_f and box_s and not meets(box_f, box_s) and meets(box_f, first.measured) and meets(
-                    box_s, second.measured):
+                    box_s, second.measured) and not (box_f, box_s) == (first.box, second.box):
                 # Fewest new clashes with the other spots, then a line between the objects
                 # rather than across one, then the most of both kept.
                 others = [o.box for o in spots if o is not first and o is not second]

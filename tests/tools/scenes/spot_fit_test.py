@@ -71,12 +71,16 @@ class SpotRules(unittest.TestCase):
         self.assertEqual(problems, [])
         self.assert_playable(spots)
         self.assertTrue(holds(spots[0].box, spots[1].box))
-        self.assertFalse(spot_fit.covered(spots[0], spots))
+        self.assertIsNone(spot_fit.crowded(spots[0], spots))
 
-    def test_a_spot_covered_by_the_spots_on_it_fails(self):
-        # A tray wholly covered by the two cups on it could never be tapped.
-        _, problems = fit((300, 700, 540, 820), (300, 700, 420, 820), (420, 700, 540, 820))
-        self.assertEqual(problems, ["s0 is covered by the spots lying on it"])
+    def test_a_spot_left_no_room_by_the_one_on_it_is_parted_from_it(self):
+        # A drain grate nearly as large as the opening it lies in: the opening keeps a part
+        # of its own a fingertip wide.
+        spots, problems = fit((300, 800, 780, 1028), (312, 806, 768, 1022))
+        self.assertEqual(problems, [])
+        self.assert_playable(spots)
+        self.assertIsNone(spot_fit.crowded(spots[0], spots))
+        self.assertIsNone(spot_fit.crowded(spots[1], spots))
 
     def test_overlapping_spots_are_parted(self):
         cases = [
