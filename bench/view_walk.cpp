@@ -110,9 +110,15 @@ int main(int argc, char** argv) {
       if (int v = view_shown_by(*b, *here); v > 0 && !dead.count(b)) (visited.count(v) ? next : unseen).push_back({b, v});
     auto& pool = unseen.empty() ? next : unseen;
     if (pool.empty()) {
-      // A window over the room (the story at the start): closed by its only button.
+      // A window over the room (the story at the start, a close-up page that a pickup
+      // opened): closed by its close button, else by its first button.
       auto others = engine.tappable_objects();
-      auto at = others.empty() || closed_windows++ > 5 ? std::nullopt : engine.tap_point(*others.front());
+      auto closer = std::find_if(others.begin(), others.end(), [](const engine::Object* o) {
+        const std::string& n = o->name();
+        return n.size() >= 5 && n.compare(n.size() - 5, 5, "Close") == 0;
+      });
+      if (closer == others.end()) closer = others.begin();
+      auto at = others.empty() || closed_windows++ > 5 ? std::nullopt : engine.tap_point(**closer);
       if (!at) break;
       sdl->inject({platform::EventKind::Tap, at->first, at->second});
       for (int k = 0; k < 60; ++k) frame();
@@ -128,6 +134,7 @@ int main(int argc, char** argv) {
     tapped.push_back(last);
     for (int k = 0; k < 30 && probe.view() == here; ++k) last = frame();  // a rule may lead elsewhere
     // Up to the end of the work of the frame that shows the view (not its wait).
+    closed_windows = 0;  // a run of windows in a row ends the walk, not windows met along it
     if (probe.view() != here) to_view.push_back(ms_since(t0) - std::chrono::duration<double, std::milli>(kFrame).count() + last);
     else dead.insert(button);
     tap_decodes += stats.loads - before;

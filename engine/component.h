@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/life_token.h"
+#include "platform/draw_list.h"
 #include "engine/task.h"
 
 namespace engine {
@@ -34,9 +35,9 @@ class Component {
   virtual void on_overlay() {}
   virtual void on_app_pause(bool paused) { (void)paused; }
   virtual void on_destroy() {}
-  // Pictures a tap is likely to show next (the platform decodes them ahead); asked
-  // once per frame of shown components.
-  virtual void collect_prefetch(std::vector<std::string>& pictures) const { (void)pictures; }
+  // Pictures a tap is likely to show next, with the size each is drawn at (the platform
+  // decodes them ahead); asked once per frame of shown components.
+  virtual void collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const { (void)pictures; }
 
   Object& object() const { return *object_; }
   Engine& engine() const { return *engine_; }

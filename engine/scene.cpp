@@ -187,7 +187,7 @@ void Scene::overlay() {
   }
 }
 
-void Scene::collect_prefetch(std::vector<std::string>& pictures) const {
+void Scene::collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const {
   for (Component* c : components_)
     if (c->started_ && c->active()) c->collect_prefetch(pictures);
 }

@@ -55,7 +55,7 @@ class Scene {
   // run wait for the next frame.
   void start_and_update();
   void overlay();
-  void collect_prefetch(std::vector<std::string>& pictures) const;
+  void collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const;
   void app_pause(bool paused);
 
  private:

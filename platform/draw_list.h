@@ -52,12 +52,20 @@ struct DrawItem {
   VAlign valign = VAlign::Top;
   int visible_letters = -1;          // letters drawn, -1 for all
   std::vector<float> letter_alpha;   // per-letter alpha multiplier; empty for all 1
+  bool operator==(const DrawItem&) const = default;
+};
+
+// A picture that a tap is likely to show next, and the size it will be drawn at.
+struct PrefetchPicture {
+  std::string picture;
+  float w = 1080, h = 1920;  // reference-canvas units; the default covers the canvas
+  bool operator==(const PrefetchPicture&) const = default;
 };
 
 struct DrawList {
   std::vector<DrawItem> items;
-  // Pictures that a tap is likely to show next (decoded ahead of time).
-  std::vector<std::string> prefetch;
+  // Pictures that a tap is likely to show next (decoded ahead of time), most likely first.
+  std::vector<PrefetchPicture> prefetch;
 };
 
 }  // namespace platform

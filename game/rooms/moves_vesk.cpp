@@ -68,20 +68,22 @@ void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   t.op("GameEnding3", &MovesVesk::GameEnding3);
 }
 
-void MovesVesk::collect_prefetch(std::vector<std::string>& pictures) const {
+void MovesVesk::collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const {
   if (!PanelRooms) return;
   int view = rooms::shown_view(*PanelRooms);
   if (view == 0) return;
   if (view != prefetched_view_) {
-    // Worked out once per view, from the view objects View001 .. View210 of the strip.
+    // The views worked out once per view; what they draw is looked at every frame, since
+    // flags show and hide their overlays and items while the player stays here.
     prefetched_view_ = view;
-    prefetch_.clear();
+    next_views_.clear();
     if (const engine::Object* here = PanelRooms->find_child(rooms::view_object_name(view)))
       for (int next : rooms::views_reachable_from(*here))
-        if (const engine::Object* there = PanelRooms->find_child(rooms::view_object_name(next)); there && next != view)
-          if (there->image && !there->image->picture.empty()) prefetch_.push_back(there->image->picture);
+        if (next != view) next_views_.push_back(next);
   }
-  pictures.insert(pictures.end(), prefetch_.begin(), prefetch_.end());
+  for (int next : next_views_)
+    if (const engine::Object* there = PanelRooms->find_child(rooms::view_object_name(next)))
+      rooms::pictures_drawn_by(engine(), *there, pictures);
 }
 
 ENGINE_COMPONENT(MovesVesk);

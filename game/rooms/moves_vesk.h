@@ -39,14 +39,15 @@ class MovesVesk : public engine::Component {
   void GameEnding2();
   void GameEnding3();
 
-  // The pictures of the views a tap on the current view can show.
-  void collect_prefetch(std::vector<std::string>& pictures) const override;
+  // The pictures of the views a tap on the current view can show, each view's
+  // background first, then what is drawn over it.
+  void collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const override;
 
   static void describe(engine::TypeBuilder<MovesVesk>& t);
 
  private:
   mutable int prefetched_view_ = 0;  // the view the list below was made for
-  mutable std::vector<std::string> prefetch_;
+  mutable std::vector<int> next_views_;
   void ending(int sound, const char* scene);
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/engine.h"
 #include "game/items/actions_table.h"
 #include "game/rooms/navigation_table.h"
 #include "game/rooms/views.h"
@@ -47,6 +48,18 @@ std::vector<int> views_reachable_from(const engine::Object& view_object) {
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
+}
+
+void pictures_drawn_by(const engine::Engine& engine, const engine::Object& view_object,
+                       std::vector<platform::PrefetchPicture>& out) {
+  std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+    if (o.dead() || !o.active_self()) return;
+    if (o.image && o.image->enabled && !o.image->picture.empty() && o.image->texture_id < 0 && o.image->fill_amount > 0 &&
+        o.image->tint.a > 0)
+      if (auto p = engine.placement(o); p && p->w > 0 && p->h > 0) out.push_back({o.image->picture, p->w, p->h});
+    for (const auto& c : o.children()) walk(*c);
+  };
+  walk(view_object);
 }
 
 }  // namespace game::rooms

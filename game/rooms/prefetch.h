@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "platform/draw_list.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game::rooms {
 
@@ -14,5 +19,11 @@ int shown_view(const engine::Object& strip);
 // The views that the buttons on `view_object` can show next: STAGEnnn bindings directly,
 // and every view an effect of the room's rule tables may show for the other operations.
 std::vector<int> views_reachable_from(const engine::Object& view_object);
+
+// Every picture that `view_object` draws when it is shown as it stands now: its own
+// and those of its shown children (overlays, props, items lying there), parents first,
+// each with the size it is drawn at.
+void pictures_drawn_by(const engine::Engine& engine, const engine::Object& view_object,
+                       std::vector<platform::PrefetchPicture>& out);
 
 }  // namespace game::rooms

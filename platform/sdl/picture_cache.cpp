@@ -421,11 +421,14 @@ std::size_t PictureCache::expected_bytes(const Job& job) const {
   return texture_bytes(w, h);
 }
 
-void PictureCache::prefetch(const std::vector<std::string>& pictures, float px_w, float px_h) {
-  if (pictures != wanted_) {
-    if (std::set<std::string>(pictures.begin(), pictures.end()) != std::set<std::string>(wanted_.begin(), wanted_.end()))
+void PictureCache::prefetch(const std::vector<Next>& pictures) {
+  std::vector<std::string> names;
+  names.reserve(pictures.size());
+  for (const auto& p : pictures) names.push_back(p.picture);
+  if (names != wanted_) {
+    if (std::set<std::string>(names.begin(), names.end()) != std::set<std::string>(wanted_.begin(), wanted_.end()))
       too_big_.clear();
-    wanted_ = pictures;
+    wanted_ = std::move(names);
   }
   // What stays whatever comes: the pictures on screen and the neighbours already held.
   std::size_t used = 0;
@@ -433,7 +436,7 @@ void PictureCache::prefetch(const std::vector<std::string>& pictures, float px_w
     if (keep_of(name, e) != Keep::Nobody) used += e.bytes;
   std::vector<Job> jobs;
   std::set<std::string> seen;
-  for (const auto& p : wanted_) {
+  for (const auto& [p, px_w, px_h] : pictures) {
     if (!seen.insert(p).second || entries_.count(p) || failed_.count(p) || too_big_.count(p)) continue;
     Job job{p, px_w, px_h};
     if (auto at = drawn_at_.find(p); at != drawn_at_.end()) std::tie(job.px_w, job.px_h) = at->second;

@@ -66,10 +66,15 @@ class PictureCache {
   // textures are kept no larger than that (nor than the file). A picture that cannot
   // be read gives the placeholder and one log line.
   Use get(const std::string& picture, float px_w, float px_h);
-  // Pictures likely to be shown next, most likely first, each to be drawn over `px_w` x
-  // `px_h` output pixels unless it was drawn before at another size. Replaces the
-  // previous list; only as many are decoded as fit beside what is on screen.
-  void prefetch(const std::vector<std::string>& pictures, float px_w, float px_h);
+  // A picture likely to be shown next, to be drawn over `px_w` x `px_h` output pixels.
+  struct Next {
+    std::string picture;
+    float px_w = 0, px_h = 0;
+  };
+  // Pictures likely to be shown next, most likely first, each at the size given unless
+  // it was drawn before at another. Replaces the previous list; only as many are decoded
+  // as fit beside what is on screen.
+  void prefetch(const std::vector<Next>& pictures);
   // Waits until nothing is left to decode ahead (tests and benchmarks); in the per-frame
   // mode decodes what is queued now.
   void drain();

@@ -488,15 +488,12 @@ void SdlPlatform::submit(const DrawList& list) {
   ads_overlay_.items.clear();
   if (ads_) ads_->present(ads_overlay_, screen());
   draw(list);
-  // The pictures named next are views and close-ups: each covers the canvas.
-  if (options_.arrival) {
-    std::vector<std::string> here;
-    for (const auto& picture : list.prefetch)
-      if (options_.arrival->ready(picture, false)) here.push_back(picture);
-    pictures_->prefetch(here, box.w, box.h);
-  } else {
-    pictures_->prefetch(list.prefetch, box.w, box.h);
-  }
+  std::vector<PictureCache::Next> next;
+  next.reserve(list.prefetch.size());
+  for (const auto& p : list.prefetch)
+    if (!options_.arrival || options_.arrival->ready(p.picture, false))
+      next.push_back({p.picture, p.w * box.scale, p.h * box.scale});
+  pictures_->prefetch(next);
   SDL_RenderPresent(renderer_);
   last_draw_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
   last_ = list;

@@ -17,7 +17,7 @@ platform::DrawList view(const std::string& picture, std::vector<std::string> nex
   item.picture = picture;
   item.dst = {0, 0, 1080, 1920};
   list.items.push_back(item);
-  list.prefetch = std::move(next);
+  for (auto& n : next) list.prefetch.push_back({std::move(n)});  // each covers the canvas
   return list;
 }
 
