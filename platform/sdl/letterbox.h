@@ -15,6 +15,7 @@ struct Letterbox {
   float scale = 1;       // output pixels per canvas unit
   float x = 0, y = 0;    // top left of the canvas, output pixels
   float w = kCanvasWidth, h = kCanvasHeight;  // size of the canvas, output pixels
+  bool operator==(const Letterbox&) const = default;
 
   // The canvas fitted into `area` (output pixels; the safe area or the whole output).
   static Letterbox fit(const RectPx& area);

@@ -231,8 +231,11 @@ void PictureCache::take_decoded(const std::string& needed, int limit) {
   }
 }
 
-void PictureCache::begin_frame() {
+void PictureCache::begin_frame(bool same_as_last) {
   ++frame_;
+  if (same_as_last)
+    for (auto& [name, e] : entries_)
+      if (e.drawn == frame_ - 1) e.drawn = frame_;
   if (mode_ == Prefetching::PerFrame) decode_one_queued();
   take_decoded("", 1);
   if (stats_.bytes > cap_) {  // over the cap for pictures no longer on screen: give them back

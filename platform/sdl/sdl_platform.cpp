@@ -294,7 +294,10 @@ std::vector<Event> SdlPlatform::poll_events() {
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
       case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
       case SDL_WINDOWEVENT:
+        redraw_ = true;  // uncovered, resized, shown again: the frame is drawn anew
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
@@ -319,11 +322,12 @@ std::vector<Event> SdlPlatform::poll_events() {
 
 void SdlPlatform::end_frame() {
   audio_->poll();
-  text_->end_frame();
+  if (presented_this_frame_) text_->end_frame();  // texts age by the frames that draw them
 #ifndef __EMSCRIPTEN__  // a browser stops calling the frame itself while the page is hidden
   if (minimized_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to show: sleep until something happens
 #endif
-  if (options_.pace_frames && !has_vsync_ && !quit_) {  // no wait on the way out
+  // No wait on the way out; a frame that presented nothing has no vsync to wait for.
+  if (options_.pace_frames && (!has_vsync_ || !presented_this_frame_) && !quit_) {
     double wait = last_frame_end_ + kPacedFrame - now();
     if (wait > 0.001) {
       if (options_.sleep) options_.sleep(wait);
@@ -355,6 +359,7 @@ void SdlPlatform::upload_texture(int id, const RgbImage& image) {
     }
   }
   SDL_UpdateTexture(t.texture, nullptr, image.pixels.data(), image.width * 3);
+  redraw_ = true;  // the lists name the texture, not what it holds
 }
 
 void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
@@ -399,7 +404,10 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
         th = it->second.height;
       }
     }
-    if (!tex && options_.arrival && !options_.arrival->ready(item.picture, true)) return;
+    if (!tex && options_.arrival && !options_.arrival->ready(item.picture, true)) {
+      waiting_picture_ = true;
+      return;
+    }
     if (!tex) {
       float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
       PictureCache::Use use = pictures_->get(item.texture_id >= 0 ? "" : item.picture, dst.w / uw, dst.h / uh);
@@ -483,20 +491,32 @@ void SdlPlatform::submit(const DrawList& list) {
     cache_box_ = box;  // the window changed size: so do the pictures
     pictures_->set_cap(cache_cap_for(cache_views_, box));
   }
-  pictures_->begin_frame();
   if (options_.arrival) options_.arrival->begin_frame();
-  ads_overlay_.items.clear();
-  if (ads_) ads_->present(ads_overlay_, screen());
-  draw(list);
+  DrawList ads;
+  if (ads_) ads_->present(ads, screen());
+  // An idle frame is the frame on screen again: it stays there as it is.
+  bool same = !redraw_ && !waiting_picture_ && box == drawn_box_ && list.items == last_.items && ads.items == ads_overlay_.items;
+  pictures_->begin_frame(same);
+  if (!same) {
+    ads_overlay_ = std::move(ads);
+    waiting_picture_ = false;
+    draw(list);
+  }
   std::vector<PictureCache::Next> next;
   next.reserve(list.prefetch.size());
   for (const auto& p : list.prefetch)
     if (!options_.arrival || options_.arrival->ready(p.picture, false))
       next.push_back({p.picture, p.w * box.scale, p.h * box.scale});
   pictures_->prefetch(next);
-  SDL_RenderPresent(renderer_);
+  presented_this_frame_ = !same;
+  if (!same) {
+    SDL_RenderPresent(renderer_);
+    ++presented_;
+    redraw_ = false;
+    drawn_box_ = box;
+    last_ = list;
+  }
   last_draw_seconds_ = static_cast<double>(SDL_GetPerformanceCounter() - t0) / static_cast<double>(SDL_GetPerformanceFrequency());
-  last_ = list;
 }
 
 std::optional<RgbImage> SdlPlatform::capture_screen() {

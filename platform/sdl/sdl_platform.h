@@ -106,6 +106,7 @@ class SdlPlatform : public Platform, public Automation {
   PictureCache& pictures() { return *pictures_; }
   std::string renderer_name() const;
   double last_draw_seconds() const { return last_draw_seconds_; }  // drawing and presenting
+  long frames_presented() const { return presented_; }  // frames drawn and put on screen
   bool audio_device() const;
   HouseAdLayer& house_ads() { return *ads_; }
   DesktopShareSheet& desktop_share_sheet() { return *share_sheet_; }
@@ -150,6 +151,14 @@ class SdlPlatform : public Platform, public Automation {
   std::unique_ptr<ShareSheet> other_share_sheet_;
   DrawList last_;
   DrawList ads_overlay_;  // the ads as they were when `last_` was submitted
+  // A frame like the one on screen is neither drawn nor presented again, unless
+  // something that the lists do not show changed: the window, an engine texture, or a
+  // picture that had not arrived.
+  bool redraw_ = true;
+  bool waiting_picture_ = false;
+  Letterbox drawn_box_;
+  bool presented_this_frame_ = false;
+  long presented_ = 0;
   std::uint64_t start_counter_ = 0;
   double last_frame_end_ = 0;
   double last_draw_seconds_ = 0;

@@ -1,6 +1,9 @@
 // The window platform's frames: held to 60 a second without vsync, the scene switch's
 // veil drawn over the whole window, and the machine's language read from its locale.
 #include <cstdlib>
+#include <functional>
+
+#include <SDL.h>
 
 #include "engine/engine.h"
 #include "game/state/fade_manager.h"
@@ -84,6 +87,84 @@ TEST_F(SdlTest, TheSwitchsVeilDarkensTheWholeWindow) {
   auto shot = p->capture_screen();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(near(pixel_at(*shot, 5, 480), {0, 0, 0}, 2)) << "the bar";
+}
+
+// An idle frame, one that would draw what is on screen already, is neither drawn nor
+// presented again; any change to the list, a texture or the window draws anew, and the
+// picture on screen stays in the cache through idle frames however many neighbours come.
+TEST_F(SdlTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorPresentedAgain) {
+  for (int i = 0; i <= 4; ++i) write_picture(art() / ("v" + std::to_string(i) + ".png"), 1080, 1920, 40, static_cast<std::uint8_t>(i * 50), 90);
+  platform::sdl::SdlOptions o;
+  o.picture_cache_bytes = 3u * 540 * 960 * 4 + 1000;  // the view and two of its four neighbours
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  platform::DrawList idle;
+  platform::DrawItem back;
+  back.picture = "v0.png";
+  back.dst = {0, 0, 1080, 1920};
+  idle.items.push_back(back);
+  platform::DrawItem label;
+  label.kind = platform::DrawKind::Text;
+  label.text = "Open";
+  label.dst = {100, 100, 400, 100};
+  idle.items.push_back(label);
+  for (int i = 1; i <= 4; ++i) idle.prefetch.push_back({"v" + std::to_string(i) + ".png"});
+
+  p->submit(idle);
+  p->end_frame();
+  ASSERT_EQ(p->frames_presented(), 1);
+  for (int k = 0; k < 30; ++k) {
+    p->submit(idle);
+    p->end_frame();
+    p->pictures().drain();
+  }
+  EXPECT_EQ(p->frames_presented(), 1) << "idle frames were presented";
+  EXPECT_TRUE(p->pictures().holds("v0.png")) << "the picture on screen was evicted while idle";
+  EXPECT_EQ(p->pictures().stats().loads, 1);
+  auto shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(pixel_at(*shot, 270, 700), {40, 0, 90}, 3)) << pixel_at(*shot, 270, 700);
+
+  struct Change {
+    const char* what;
+    std::function<void(platform::DrawList&)> edit;
+  };
+  const Change changes[] = {
+      {"a tint", [](platform::DrawList& l) { l.items[0].tint.r = 0.5f; }},
+      {"a move", [](platform::DrawList& l) { l.items[1].dst.x += 1; }},
+      {"a text", [](platform::DrawList& l) { l.items[1].text = "Shut"; }},
+      {"an item more", [](platform::DrawList& l) { l.items.push_back(l.items[1]); }},
+      {"another picture", [](platform::DrawList& l) { l.items[0].picture = "v1.png"; }},
+  };
+  for (const auto& c : changes) {
+    platform::DrawList changed = idle;
+    c.edit(changed);
+    long before = p->frames_presented();
+    p->submit(changed);
+    p->end_frame();
+    EXPECT_EQ(p->frames_presented(), before + 1) << c.what << " was not drawn";
+    p->submit(idle);
+    p->end_frame();
+    EXPECT_EQ(p->frames_presented(), before + 2) << "the frame after " << c.what << " was not drawn back";
+  }
+  // What the list names stays but is no longer the same: an engine texture refilled,
+  // and the window uncovered.
+  long before = p->frames_presented();
+  platform::RgbImage image;
+  image.width = image.height = 2;
+  image.pixels.assign(12, 200);
+  p->upload_texture(7, image);
+  p->submit(idle);
+  p->end_frame();
+  EXPECT_EQ(p->frames_presented(), before + 1) << "a refilled texture was not drawn";
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  p->poll_events();
+  p->submit(idle);
+  p->end_frame();
+  EXPECT_EQ(p->frames_presented(), before + 2) << "an uncovered window was not drawn";
 }
 
 // The machine's language from its locale, as SDL reads it, in the game's names.
