@@ -38,7 +38,7 @@ mkdir -p "$src" "$prefix"
 cd "$src"
 for p in "${packages[@]}"; do apt-get "${apt_opts[@]}" source -qq "$p" >/dev/null 2>&1 || apt-get "${apt_opts[@]}" source "$p" >&2; done
 
-jobs=${WEB_JOBS:-6}
+jobs=${WEB_JOBS:-$(n=$(nproc); echo $((n < 6 ? n : 6)))}  # as many as the cores, up to 6
 export NODE_PATH=/usr/share/nodejs
 # node 20 rejects the flag emcmake passes to its configure tests, and the type-size checks
 # then fail: run them with node directly.

@@ -37,7 +37,8 @@ if [ ! -f "$obj/build.ninja" ]; then
   emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     "-DWEB_DEPS=$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 fi
-ninja -C "$obj" -j "${WEB_JOBS:-6}" escape-room
+jobs=${WEB_JOBS:-$(n=$(nproc); echo $((n < 6 ? n : 6)))}  # as many as the cores, up to 6
+ninja -C "$obj" -j "$jobs" escape-room
 
 /usr/bin/python3 tools/web/build_site.py --code "$obj/app" --content content --page web --out "$site"
 echo "built $site/ ($(du -sh "$site" | cut -f1))"
