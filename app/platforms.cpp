@@ -56,7 +56,8 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
     so.pace_frames = false;
     so.prefetching = platform::sdl::Prefetching::PerFrame;
     so.arrival = std::make_shared<platform::web::PictureFetcher>(content_dir / "art", content_dir / "art-index.txt", "art/");
-    so.clip_arriving = platform::web::clips_arriving(content_dir, content_dir / "audio-index.txt");
+    so.clip_arriving = platform::web::clips_arriving(content_dir, content_dir / "audio-index.txt",
+                                                     content_dir / "audio-fetched.txt");
     so.make_share_sheet = [](platform::Recorder* recorder, platform::sdl::DesktopShareSheet::Notify notify) {
       return std::make_unique<platform::web::WebShareSheet>(recorder, std::move(notify));
     };

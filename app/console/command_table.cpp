@@ -39,6 +39,7 @@ std::vector<Command> commands() {
       {"expect pos", 3, 3, "expect pos NAME X Y", expect::pos},
       {"expect text", 2, 2, "expect text NAME \"TEXT\"", expect::text},
       {"expect music", 1, 1, "expect music on|off", expect::music},
+      {"expect paused", 1, 1, "expect paused yes|no", expect::paused},
       {"expect volume", 1, 1, "expect volume V", expect::volume},
       {"expect sounds", 0, kAnyNumber, "expect sounds [N]...", expect::sounds},
   };

@@ -72,6 +72,13 @@ void music(Session& s, const Args& a) {
   if (playing != (a[0] == "on")) fail("expected music " + a[0] + ", found " + (playing ? "on" : "off"));
 }
 
+// Whether the app is in the background (a window hidden or minimised, a page out of sight).
+void paused(Session& s, const Args& a) {
+  if (a[0] != "yes" && a[0] != "no") fail("expected expect paused yes or no, found " + a[0]);
+  bool is = s.engine.paused();
+  if (is != (a[0] == "yes")) fail("expected paused " + a[0] + ", found " + (is ? "yes" : "no"));
+}
+
 // The music channel's volume, as the game last played or set it.
 void volume(Session& s, const Args& a) {
   double want = to_number(a[0], "a volume");

@@ -20,21 +20,29 @@ EM_JS(int, js_share, (const std::uint8_t* data, int size, const char* mime, cons
   const bytes = HEAPU8.slice(data, data + size);
   const type = UTF8ToString(mime), fileName = UTF8ToString(name);
   const blob = new Blob([bytes], {type: type});
+  const download = () => {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = fileName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  };
   let file = null;
   try { file = new File([blob], fileName, {type: type}); } catch (e) {}
   const payload = {title: UTF8ToString(title), text: UTF8ToString(text)};
   if (file && navigator.canShare && navigator.canShare({files: [file]})) {
     payload.files = [file];
-    navigator.share(payload).catch((e) => console.warn("share: " + e));
+    // A sheet the player closed is an answer; a browser that refuses the sheet (no touch
+    // to allow it, sharing switched off) still gets the picture, as a download.
+    navigator.share(payload).catch((e) => {
+      console.warn("share: " + e);
+      if (!e || e.name !== "AbortError") download();
+    });
     return 1;
   }
-  const link = document.createElement("a");
-  link.href = URL.createObjectURL(blob);
-  link.download = fileName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  download();
   return 2;
 });
 

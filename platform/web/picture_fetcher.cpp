@@ -26,14 +26,23 @@ PictureFetcher::PictureFetcher(std::filesystem::path art_dir, const std::filesys
     : art_dir_(std::move(art_dir)), url_base_(std::move(url_base)), files_(read_index(index)) {}
 
 std::function<bool(const std::string&)> clips_arriving(const std::filesystem::path& content_dir,
-                                                       const std::filesystem::path& index) {
-  auto waiting = std::make_shared<std::set<std::string>>(read_index(index));
-  return [waiting, content_dir](const std::string& clip) {
+                                                       const std::filesystem::path& package,
+                                                       const std::filesystem::path& fetched) {
+  auto waiting = std::make_shared<std::set<std::string>>(read_index(package));
+  auto to_fetch = read_index(fetched);
+  waiting->insert(to_fetch.begin(), to_fetch.end());
+  auto on_demand = std::make_shared<std::set<std::string>>(std::move(to_fetch));
+  return [waiting, on_demand, content_dir](const std::string& clip) {
     if (!waiting->count(clip)) return false;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(content_dir / clip, ec)) return true;
-    waiting->erase(clip);
-    return false;
+    std::filesystem::path local = content_dir / clip;
+    if (std::filesystem::is_regular_file(local, ec)) {
+      waiting->erase(clip);
+      return false;
+    }
+    // Asked for again each frame while it is on its way; the fetch is started once.
+    if (on_demand->count(clip)) fetch_file(clip, local.string());
+    return true;
   };
 }
 

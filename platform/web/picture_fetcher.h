@@ -34,9 +34,12 @@ class PictureFetcher : public sdl::PictureArrival {
   bool screen_waiting_ = false;  // this frame waits for a picture it draws
 };
 
-// For the window platform's sounds: true for a clip that `index` (clip names, one a line)
-// lists and that has not yet arrived below `content_dir`.
+// For the window platform's sounds: true for a clip that has not yet arrived below
+// `content_dir`. `package` lists the clips of the sound package, which comes by itself;
+// `fetched` lists those fetched from the server (by their names, relative to the page)
+// when they are first played: the music, too large to hold up the start.
 std::function<bool(const std::string&)> clips_arriving(const std::filesystem::path& content_dir,
-                                                       const std::filesystem::path& index);
+                                                       const std::filesystem::path& package,
+                                                       const std::filesystem::path& fetched);
 
 }  // namespace platform::web

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Puts the browser build together: code, a content package without the pictures (they
-are fetched as the game needs them), fonts cut to the characters the content uses,
-icons made from the game's own art, the page, its manifest and its offline worker."""
+are fetched as the game needs them; the first screen's come with it), a sound package of
+the effects (the music is fetched when it is first played), fonts cut to the characters
+the content uses, icons made from the game's own art, the page, its manifest and its
+offline worker."""
 import argparse
 import hashlib
 import json
@@ -22,6 +24,12 @@ PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 ICON_SOURCE = "shell/title_bg.png"  # the title's picture, cut square from its middle
 ICON_SIZES = (192, 512)
 # Files the offline worker keeps from the first visit; pictures and scripts join as fetched.
+# The boot's first screen: its pictures come in the content package, so that the first
+# frame waits for no fetch of its own.
+FIRST_SCENES = ("splash",)
+# Sounds fetched when they are first played (the music: most of the sound's bytes), so that
+# they do not hold up the title; the sound package after the first frame has the rest.
+FETCHED_SOUNDS = ("music_*",)
 CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
         "audio.data", "audio.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
 
@@ -83,6 +91,22 @@ def subset_fonts(chars: set, out_dir: Path) -> list:
     return report
 
 
+def scene_pictures(content: Path, scenes) -> list:
+    """The pictures the scenes name, as the files the art folder has for them."""
+    art = content / "art"
+    out = set()
+    for scene in scenes:
+        with open(content / "scenes" / f"{scene}.json", encoding="utf-8") as fh:
+            for s in strings_in(json.load(fh)):
+                if not s.endswith((".png", ".webp")):
+                    continue
+                for name in (s, str(Path(s).with_suffix(".webp" if s.endswith(".png") else ".png"))):
+                    if (art / name).is_file():
+                        out.add(name)
+                        break
+    return sorted(out)
+
+
 def make_icons(art: Path, out_dir: Path):
     from PIL import Image
     out_dir.mkdir(parents=True, exist_ok=True)
@@ -122,17 +146,34 @@ def main():
         stage = Path(tmp) / "content"
         # Sounds come in a second package, after the first frame.
         shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "audio", "walkthroughs"))
-        audio_files = sorted(str(p.relative_to(content)) for p in (content / "audio").rglob("*") if p.is_file())
-        (stage / "audio-index.txt").write_text("".join(f + "\n" for f in audio_files))
+        sounds = stage.parent / "audio"
+        fetched = []
+        for p in sorted((content / "audio").rglob("*")):
+            if not p.is_file():
+                continue
+            rel = p.relative_to(content / "audio")
+            if any(rel.match(pattern) for pattern in FETCHED_SOUNDS):
+                fetched.append(rel)
+                target = out / "audio" / rel
+            else:
+                target = sounds / rel
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(p, target)
+        packaged = sorted(p.relative_to(sounds) for p in sounds.rglob("*") if p.is_file())
+        (stage / "audio-index.txt").write_text("".join(f"audio/{f}\n" for f in packaged))
+        (stage / "audio-fetched.txt").write_text("".join(f"audio/{f}\n" for f in fetched))
         art_files = sorted(str(p.relative_to(content / "art")) for p in (content / "art").rglob("*") if p.is_file())
-        (stage / "art").mkdir()
         (stage / "art-index.txt").write_text("".join(f + "\n" for f in art_files))
+        for name in scene_pictures(content, FIRST_SCENES):
+            (stage / "art" / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(content / "art" / name, stage / "art" / name)
+        (stage / "art").mkdir(exist_ok=True)
         for line in subset_fonts(content_characters(content, [repo / "game", repo / "engine", repo / "platform"]),
                                  stage / "fonts"):
             print("fonts: " + line)
         subprocess.run([sys.executable, PACKAGER, str(out / "game.data"), "--preload", f"{stage}@/content",
                         f"--js-output={out / 'game.data.js'}"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run([sys.executable, PACKAGER, str(out / "audio.data"), "--preload", f"{content / 'audio'}@/content/audio",
+        subprocess.run([sys.executable, PACKAGER, str(out / "audio.data"), "--preload", f"{sounds}@/content/audio",
                         f"--js-output={out / 'audio.data.js'}"], check=True, stdout=subprocess.DEVNULL)
 
     shutil.copytree(content / "art", out / "art")
