@@ -8,10 +8,22 @@ namespace {
 // clang-format off
 EM_JS(int, js_online, (), { return navigator.onLine ? 1 : 0; });
 
-EM_JS(int, js_open_link, (const char* url), {
-  const w = window.open(UTF8ToString(url), "_blank");
-  if (!w) return 0;
-  try { w.opener = null; } catch (e) {}
+EM_JS(int, js_open_link, (const char* url_c), {
+  const url = UTF8ToString(url_c);
+  const open = () => {
+    const w = window.open(url, "_blank");
+    if (w) try { w.opener = null; } catch (e) {}
+    return !!w;
+  };
+  const activation = navigator.userActivation;
+  if (!activation || activation.isActive) return open() ? 1 : 0;
+  // The game takes a touch as the finger comes down, and a browser lets a page open a tab
+  // only once the finger has lifted: the tab opens then.
+  const types = ["pointerup", "touchend", "mouseup", "click", "keyup"];
+  const stop = () => { clearTimeout(timer); for (const t of types) document.removeEventListener(t, later, true); };
+  const later = () => { stop(); if (!open()) console.warn("the browser blocked the new tab for " + url); };
+  for (const t of types) document.addEventListener(t, later, true);
+  const timer = setTimeout(stop, 3000);
   return 1;
 });
 

@@ -1,13 +1,14 @@
 // Plays the browser build in headless Chromium at a phone's size, by touch: the three
-// walkthroughs to their endings, the title's buttons, a save that survives a reload, the
-// no-connection window, and an offline reload through the offline worker.
+// walkthroughs to their endings, the title's buttons, a save that survives a reload,
+// sharing (the browser's sheet or a download), sound resumed by a touch, a hidden page as
+// the app's pause, the no-connection window, and an offline reload through the offline worker.
 //   node tests/web/play.mjs SITE_DIR [CASE...]      (exit 0 when every case passed)
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import { launch as startBrowser } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, "../..");
@@ -29,15 +30,12 @@ export function serve(folder = site) {
 }
 
 export async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "escape-room-chromium-"));
   const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
-                "--autoplay-policy=user-gesture-required"];
+                // sound held until the player touches the page, as a phone's browser does
+                "--autoplay-policy=document-user-activation-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                                           headless: true, userDataDir: profile, args });
-  browser.once("disconnected", () => { try { fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 }); } catch {} });
-  return browser;
+  return startBrowser({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args });
 }
 
 // A fresh context (own storage and worker) with a phone's screen.
@@ -89,6 +87,48 @@ function expect(what, ok, detail = "") {
   if (!ok) throw new Error(`expected ${what}${detail ? ": " + detail : ""}`);
 }
 
+// From the title by touch into the room, its first windows closed.
+async function intoTheRoom(page) {
+  await touch(page, "NewGame");
+  await console_(page, "wait 2.5", "expect scene veskroom1", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1");
+}
+
+// What the page's browser offers for sharing: a sheet that takes the picture, one the
+// player closes, one the browser refuses, or none. Calls are kept in window.sharedFiles.
+function shareSheet(kind) {
+  window.sharedFiles = [];
+  if (kind === "none") {
+    delete Navigator.prototype.share;
+    delete Navigator.prototype.canShare;
+    return;
+  }
+  navigator.canShare = (data) => !!(data && data.files && data.files.length);
+  navigator.share = async (data) => {
+    const file = data.files[0];
+    const head = Array.from(new Uint8Array(await file.slice(0, 8).arrayBuffer()));
+    window.sharedFiles.push({ title: data.title, text: data.text, name: file.name, type: file.type, size: file.size, head });
+    if (kind === "closed") throw new DOMException("the player closed the sheet", "AbortError");
+    if (kind === "refused") throw new DOMException("not allowed", "NotAllowedError");
+  };
+}
+
+const PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const isPng = (bytes) => PNG.every((b, i) => bytes[i] === b);
+
+// Downloads of a context, kept in a folder of their own; resolves to their bytes.
+async function downloads(browser, context) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "escape-room-downloads-"));
+  const done = [];
+  const progress = (e) => {
+    const file = path.join(folder, e.guid);
+    if (e.state === "completed" && fs.existsSync(file)) done.push(fs.readFileSync(file));
+  };
+  browser.connection.on("Browser.downloadProgress", progress);
+  await browser.connection.send("Browser.setDownloadBehavior",
+                                { behavior: "allowAndName", browserContextId: context.id, downloadPath: folder, eventsEnabled: true });
+  return { done, remove: () => { browser.connection.off("Browser.downloadProgress", progress); fs.rmSync(folder, { recursive: true, force: true }); } };
+}
+
 const cases = {
   async walkthroughs(browser, base) {
     for (const n of [1, 2, 3]) {
@@ -105,14 +145,25 @@ const cases = {
     const { context, page } = await phonePage(browser);
     await open(page, base, "script=-&start-scene=vesktitle&sw=0");
     const tabs = [];
-    context.on("targetcreated", (t) => tabs.push(t.url()));
+    context.on("targetcreated", (t) => tabs.push(t));
     // The link's new tab takes the focus: the page is brought back to the front after it.
     await touch(page, "PrivacyPolicy", { last: true });
     await page.bringToFront();
     const { out } = await console_(page, "frames 2", "urls");
     const urls = JSON.parse(out.find((l) => l.startsWith("[")) || "[]");
     expect("the privacy policy link opened", urls.length === 1 && /^https?:/.test(urls[0]), JSON.stringify(urls));
-    expect("a new tab for the link", tabs.some((u) => u === urls[0] || u.startsWith("about:blank") || /^https?:/.test(u)), JSON.stringify(tabs));
+    const tabUrls = tabs.map((t) => t.url());
+    expect("a new tab for the link", tabUrls.includes(urls[0]), JSON.stringify(tabUrls));
+    // Back from the tab, the game shows an interstitial: its close button is at the top
+    // right, an eighth of the screen's width wide, a quarter of that in from the edges.
+    const { out: ads } = await console_(page, "frames 2", "ads");
+    const shown = JSON.parse(ads.find((l) => l.startsWith("[")) || "[]").filter((l) => l.startsWith("interstitial_show"));
+    if (shown.length) {
+      const w = await page.evaluate(() => document.getElementById("canvas").getBoundingClientRect().width);
+      await page.touchscreen.tap(w - (w / 8) * 0.75, (w / 8) * 0.75);
+      const { out: after } = await console_(page, "frames 2", "ads");
+      expect("the interstitial closed by its button", after.some((l) => l.includes('"closed #')), after.join(" | "));
+    }
     await touch(page, "NewGame");
     const { state } = await console_(page, "wait 2.5");
     expect("a new game in the room", state.scene === "veskroom1", JSON.stringify(state));
@@ -122,8 +173,7 @@ const cases = {
   async save_reload_continue(browser, base) {
     const { context, page } = await phonePage(browser);
     await open(page, base, "script=-&start-scene=vesktitle&sw=0");
-    await touch(page, "NewGame");
-    await console_(page, "wait 2.5", "expect scene veskroom1", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1");
+    await intoTheRoom(page);
     const script = fs.readFileSync(path.join(site, "walkthroughs/ending1.txt"), "utf8").split("\n");
     // The walkthrough's own lines from the room's first view to its first pickup, close-up closed.
     const from = script.findIndex((l) => l.startsWith("tap HowtoClose")) + 1;
@@ -142,6 +192,80 @@ const cases = {
     expect("the saved game continued", after.scene === "veskroom1", JSON.stringify(after));
     expect("the flags restored", before.flags.every((f) => after.flags.includes(f)),
            `${JSON.stringify(before.flags)} -> ${JSON.stringify(after.flags)}`);
+    await context.close();
+  },
+
+  async share_sheet_or_download(browser, base) {
+    // The room's menu, by touch: Share takes the screen a second later and hands it on.
+    const sheets = [
+      { kind: "taken", shared: 1, downloaded: 0, notice: "Shared through the browser" },
+      { kind: "closed", shared: 1, downloaded: 0, notice: "Shared through the browser" },
+      { kind: "refused", shared: 1, downloaded: 1, notice: "Shared through the browser" },
+      { kind: "none", shared: 0, downloaded: 1, notice: "to your downloads" },
+    ];
+    for (const sheet of sheets) {
+      const { context, page } = await phonePage(browser);
+      const saved = await downloads(browser, context);
+      try {
+        await page.evaluateOnNewDocument(shareSheet, sheet.kind);
+        await open(page, base, "script=-&start-scene=vesktitle&sw=0");
+        await intoTheRoom(page);
+        await touch(page, "MenuButton");
+        await console_(page, "wait 1");
+        await touch(page, "MenuShare");
+        const { out } = await console_(page, "wait 1.5", "shares");
+        const rows = JSON.parse(out.find((l) => l.startsWith("[")) || "[]");
+        expect(`${sheet.kind}: one share told to the player`, rows.length === 1 && rows[0].notice.includes(sheet.notice),
+               JSON.stringify(rows));
+        await new Promise((r) => setTimeout(r, 1000));
+        const shared = await page.evaluate(() => window.sharedFiles);
+        expect(`${sheet.kind}: the sheet offered ${sheet.shared} time(s)`, shared.length === sheet.shared, JSON.stringify(shared));
+        for (const f of shared)
+          expect(`${sheet.kind}: a PNG picture on the sheet, with the store's address`,
+                 f.type === "image/png" && f.size > 1000 && isPng(f.head) && /^https?:/.test(f.text), JSON.stringify(f));
+        const until = Date.now() + (sheet.downloaded ? 10000 : 0);
+        while (saved.done.length < sheet.downloaded && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
+        expect(`${sheet.kind}: ${sheet.downloaded} download(s)`, saved.done.length === sheet.downloaded, String(saved.done.length));
+        for (const bytes of saved.done) expect(`${sheet.kind}: the download is a PNG picture`, isPng(bytes) && bytes.length > 1000);
+      } finally {
+        saved.remove();
+        await context.close();
+      }
+    }
+  },
+
+  async sound_resumes_on_touch(browser, base) {
+    const { context, page } = await phonePage(browser);
+    await open(page, base, "script=-&start-scene=vesktitle&sw=0");
+    await waitFor(page, () => window.Module && Module.SDL2 && Module.SDL2.audioContext);
+    const state = () => page.evaluate(() => Module.SDL2.audioContext.state);
+    expect("sound held until the first touch", (await state()) === "suspended", await state());
+    await touch(page, "NewGame");
+    await waitFor(page, () => Module.SDL2.audioContext.state === "running", null, 10000);
+    // Some phones suspend it again when the page comes back: the next touch resumes it.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    await console_(page, "wait 2.5", "expect scene veskroom1");
+    expect("sound suspended from outside", (await state()) === "suspended", await state());
+    await touch(page, "StoryClose");
+    await waitFor(page, () => Module.SDL2.audioContext.state === "running", null, 10000);
+    await context.close();
+  },
+
+  async hidden_page_pauses(browser, base) {
+    const { context, page } = await phonePage(browser);
+    await open(page, base, "script=-&start-scene=vesktitle&sw=0");
+    await intoTheRoom(page);
+    // The page's visibility as a phone changes it (another app, the screen off), and back.
+    const visibility = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await console_(page, "expect paused no");
+    await visibility(true);
+    await console_(page, "frames 2", "expect paused yes");
+    await visibility(false);
+    await console_(page, "frames 2", "expect paused no", "expect scene veskroom1");
     await context.close();
   },
 
@@ -165,8 +289,7 @@ const cases = {
     // The worker has cached the code once it is active, and takes the open page over.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await waitFor(page, () => navigator.serviceWorker.controller !== null, null, 20000);
-    await touch(page, "NewGame");
-    await console_(page, "wait 2.5", "expect scene veskroom1", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1");
+    await intoTheRoom(page);
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: "load" });
     await waitFor(page, () => window.escapeRoom && window.escapeRoom.firstFrame !== null);
