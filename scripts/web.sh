@@ -4,17 +4,19 @@
 #   scripts/web.sh                       build
 #   scripts/web.sh --serve [--port N]    build, then serve build-web/ on 127.0.0.1
 #   scripts/web.sh --serve --lan         the same on every interface (for a phone on this network)
+#   scripts/web.sh --bench               build, then print the figures (bench/web/figures.mjs)
 # Needs Debian's emscripten, python3-fonttools and python3-pil (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-serve=no host=127.0.0.1 port=${PORT:-8615}
+serve=no bench=no host=127.0.0.1 port=${PORT:-8615}
 while [ $# -gt 0 ]; do
   case "$1" in
     --serve) serve=yes ;;
+    --bench) bench=yes ;;
     --lan) host=0.0.0.0 ;;
     --port) port=${2:?--port needs a number}; shift ;;
-    *) echo "usage: scripts/web.sh [--serve [--port N] [--lan]]" >&2; exit 2 ;;
+    *) echo "usage: scripts/web.sh [--serve [--port N] [--lan] | --bench]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -43,6 +45,11 @@ ninja -C "$obj" -j "$jobs" escape-room
 /usr/bin/python3 tools/web/build_site.py --code "$obj/app" --content content --page web --out "$site"
 echo "built $site/ ($(du -sh "$site" | cut -f1))"
 
+if [ "$bench" = yes ]; then
+  # The bare SDL2 program the first frame is measured against, built the same way.
+  ninja -C "$obj" -j "$jobs" bare-web
+  exec node bench/web/figures.mjs "$site" "$obj/bench/web"
+fi
 if [ "$serve" = yes ]; then
   exec /usr/bin/python3 tools/web/serve.py --host "$host" --port "$port" "$site"
 fi

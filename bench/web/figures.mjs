@@ -34,7 +34,7 @@ async function page(browser, url, throttle) {
   cdp.on("Network.requestWillBeSent", (e) => urls.set(e.requestId, e.request.url));
   cdp.on("Network.loadingFinished", (e) => {
     counter.bytes += e.encodedDataLength;
-    if (/audio\.data$/.test(urls.get(e.requestId) || "")) counter.sound += e.encodedDataLength;
+    if (/audio\.data$|\/audio\//.test(urls.get(e.requestId) || "")) counter.sound += e.encodedDataLength;
   });
   await p.goto(url, { waitUntil: "domcontentloaded" });
   return { context, page: p, counter };
@@ -60,20 +60,50 @@ async function main() {
     await boot.context.close();
     const title = await page(browser, `${game.base}index.html?sw=0&start-scene=vesktitle&script=-`);
     await firstFrame(title.page, title.counter);
+    // Tappable: every picture the title asked for has arrived (sounds may still be coming).
     await title.page.waitForFunction(() => {
-      const pending = Module.escapeRoomFetches;
-      return (Module.escapeRoomFetchedBytes || 0) > 0 && pending && pending.size === 0;
+      const pictures = (paths) => [...(paths || [])].filter((p) => p.includes("/art/"));
+      return pictures(Module.escapeRoomFetched).length > 0 && pictures(Module.escapeRoomFetches).length === 0;
     }, { timeout: 60000, polling: 20 });
     const tappable = title.counter.bytes, tappableSound = title.counter.sound;
     await title.page.evaluate(() => { escapeRoom.frameCosts = []; escapeRoom.frameTimes = []; });
     await new Promise((r) => setTimeout(r, 3000));
     const titleCosts = await title.page.evaluate(() => escapeRoom.frameCosts);
     const titleTimes = await title.page.evaluate(() => escapeRoom.frameTimes);
-    await title.page.evaluate(() => { for (const l of ["tap NewGame", "wait 2.5", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1"]) escapeRoom.send(l); });
-    await new Promise((r) => setTimeout(r, 6000));
-    await title.page.evaluate(() => { escapeRoom.frameCosts = []; for (const v of ["V001_TurnLeft", "V001_TurnRight"]) escapeRoom.send("tap Canvas/PanelRooms/View001/" + v); });
-    await new Promise((r) => setTimeout(r, 3000));
-    const roomCosts = await title.page.evaluate(() => escapeRoom.frameCosts);
+    // The room: its first view idle once its pictures are in, then turning from view to view.
+    const send = (lines) => title.page.evaluate((ls) => { for (const l of ls) escapeRoom.send(l); }, lines);
+    const lineCount = () => title.page.evaluate(() => escapeRoom.lines.length);
+    let from = await lineCount();
+    await send(["tap NewGame", "wait 2.5", "tap StoryClose", "wait 1", "tap HowtoClose", "wait 1", "buttons", "state"]);
+    await title.page.waitForFunction((n) => escapeRoom.lines.slice(n).some((l) => l.startsWith('{"scene"')), { timeout: 120000, polling: 50 }, from);
+    const turnsOnScreen = async () => {
+      const n = await lineCount();
+      await send(["buttons", "state"]);
+      await title.page.waitForFunction((k) => escapeRoom.lines.slice(k).some((l) => l.startsWith('{"scene"')), { timeout: 60000, polling: 50 }, n);
+      return (await title.page.evaluate((k) => escapeRoom.lines.slice(k), n))
+        .filter((l) => l.startsWith('{"name"')).map((l) => JSON.parse(l).path).filter((p) => /TurnLeft$/.test(p));
+    };
+    const turns = await turnsOnScreen();
+    await title.page.waitForFunction(() => ![...(Module.escapeRoomFetches || [])].some((p) => p.includes("/art/")),
+                                     { timeout: 60000, polling: 50 });
+    const costsFor = async (ms, during = async () => {}) => {
+      await title.page.evaluate(() => { escapeRoom.frameCosts = []; escapeRoom.frameTimes = []; });
+      const end = Date.now() + ms;
+      await during();
+      while (Date.now() < end) await new Promise((r) => setTimeout(r, 100));
+      return title.page.evaluate(() => ({ costs: escapeRoom.frameCosts, times: escapeRoom.frameTimes }));
+    };
+    const roomIdle = await costsFor(8000);
+    const roomTurning = await costsFor(10000, async () => {
+      // Left round the room: each turn a new view, its pictures fetched and decoded.
+      for (let i = 0; i < 4; i++) {
+        const [left] = await turnsOnScreen();
+        if (!left) break;
+        await send([`tap ${left}`, "wait 1"]);
+        await new Promise((r) => setTimeout(r, 1500));
+      }
+    });
+    const roomErrors = (await title.page.evaluate(() => escapeRoom.lines)).filter((l) => l.startsWith("error:"));
     await title.context.close();
 
     // Time to the first frame on 4G, game and bare program in turns.
@@ -90,14 +120,19 @@ async function main() {
                 ` (content package ${kb(sizes.data)} + ${kb(sizes.datajs)}; bare program ${kb(bareSizes)})`);
     console.log(`downloaded before the first frame (boot splash): ${kb(boot1.bytes)}`);
     console.log(`downloaded before the title can be tapped (its pictures in): ${kb(tappable)}` +
-                ` (of which the sound package, loading alongside from the first frame: ${kb(tappableSound)})`);
+                ` (of which sounds, the effects' package and music, arrived by then: ${kb(tappableSound)})`);
     console.log(`first frame on 4G (9/1.5 Mbit/s, 60 ms), median of ${rounds}: game ${median(out.game4g).toFixed(0)} ms,` +
                 ` bare SDL2 ${median(out.bare4g).toFixed(0)} ms, ratio ${(median(out.game4g) / median(out.bare4g)).toFixed(2)}` +
                 `  [game ${out.game4g.map((v) => v.toFixed(0)).join(", ")}; bare ${out.bare4g.map((v) => v.toFixed(0)).join(", ")}]`);
-    const gaps = titleTimes.slice(1).map((t, i) => t - titleTimes[i]);
-    console.log(`frame interval on the title (page's frame loop, software WebGL): median ${median(gaps).toFixed(1)} ms`);
-    console.log(`frame cost at 412 x 915 (DPR 2.625): title median ${median(titleCosts).toFixed(2)} ms, 95th ${pct(titleCosts, 0.95).toFixed(2)} ms` +
-                ` (${titleCosts.length} frames); room median ${median(roomCosts).toFixed(2)} ms, 95th ${pct(roomCosts, 0.95).toFixed(2)} ms (${roomCosts.length} frames)`);
+    const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
+    const cost = (name, c, times) => `${name} median ${median(c).toFixed(2)} ms, 95th ${pct(c, 0.95).toFixed(2)} ms` +
+      ` (${c.length} frames, one every ${median(gaps(times)).toFixed(0)} ms)`;
+    console.log("frame cost at 412 x 915 (DPR 2.625), the game's own work in a frame; the interval is the page's" +
+                " frame loop with software WebGL:");
+    console.log(`  ${cost("title", titleCosts, titleTimes)}`);
+    console.log(`  ${cost("room, first view idle", roomIdle.costs, roomIdle.times)}`);
+    console.log(`  ${cost("room, turning view to view", roomTurning.costs, roomTurning.times)}`);
+    if (!turns.length || roomErrors.length) console.log(`  (room: turn buttons ${JSON.stringify(turns)}; ${roomErrors.join(" | ")})`);
   } finally {
     await browser.close();
     game.server.kill();

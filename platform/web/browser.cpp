@@ -73,6 +73,7 @@ EM_JS(void, js_fetch_file, (const char* url_c, const char* path_c), {
     FS.writeFile(path + ".part", new Uint8Array(buffer));
     FS.rename(path + ".part", path);
     Module.escapeRoomFetchedBytes = (Module.escapeRoomFetchedBytes || 0) + buffer.byteLength;
+    (Module.escapeRoomFetched || (Module.escapeRoomFetched = [])).push(path);
     pending.delete(path);
   }).catch((e) => {
     console.warn("fetch " + url + ": " + e);
