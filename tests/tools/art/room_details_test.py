@@ -8,6 +8,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
@@ -137,9 +138,20 @@ print("PROBE " + json.dumps({"spots": out, "hands": hands}))
 
 @unittest.skipUnless(shutil.which("blender"), "Blender is not installed")
 class Model(unittest.TestCase):
+    # The model is built from settings whose lock 1 answer differs from the shipped one, so
+    # that the clocks are seen to follow the answer they are given at render time.
+    ANSWER = [7, 3, 0, 9]
+
     @classmethod
     def setUpClass(cls):
-        env = dict(os.environ, ROOM=ROOM, SETTINGS=os.path.join(ROOT, "content", "settings.json"))
+        with open(os.path.join(ROOT, "content", "settings.json")) as fh:
+            settings = json.load(fh)
+        settings["locks"]["Veskbox1Answer"] = cls.ANSWER
+        fd, path = tempfile.mkstemp(suffix=".json")
+        with os.fdopen(fd, "w") as fh:
+            json.dump(settings, fh)
+        cls.addClassCleanup(os.remove, path)
+        env = dict(os.environ, ROOM=ROOM, SETTINGS=path)
         run = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", PROBE], env=env,
                              capture_output=True, text=True, timeout=240)
         lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
@@ -162,9 +174,7 @@ class Model(unittest.TestCase):
 
     def test_each_clock_hand_points_at_its_digit_of_lock_one(self):
         # The clocks hang on the north wall, seen from the room (from -y): x is to the right.
-        with open(os.path.join(ROOT, "content", "settings.json")) as fh:
-            answer = json.load(fh)["locks"]["Veskbox1Answer"]
-        for k, digit in enumerate(answer, start=1):
+        for k, digit in enumerate(self.ANSWER, start=1):
             x, _, z = self.hands[str(k)]
             turned = math.degrees(math.atan2(x, z)) % 360
             self.assertAlmostEqual(turned, digit * 36.0, delta=1.0, msg="clock %d" % k)
