@@ -70,13 +70,16 @@ class PlanRows(unittest.TestCase):
 
 class Tables(unittest.TestCase):
     def test_camera_lines(self):
-        path = write("a pose 1,2,3 4,5,6 24 | box_1=open -rope\nb frame box_1 10 20 0.5 40\n")
+        path = write("a pose 1,2,3 4,5,6 24 | box_1=open -rope\nb frame box_1 10 20 0.5 40\n"
+                     "c pose 1,2,3 4,5,6 30 -0.3\n")
         cams = table.cameras(path)
         self.assertEqual(cams["a"], (["pose", [1, 2, 3], [4, 5, 6], 24.0], {"box_1": "open", "rope": "-"}))
         self.assertEqual(cams["b"][0], ["frame", "box_1", 10.0, 20.0, 0.5, 40.0])
+        # A level camera with its frame shifted down.
+        self.assertEqual(cams["c"][0], ["pose", [1, 2, 3], [4, 5, 6], 30.0, -0.3])
 
     def test_bad_lines_name_their_file_and_line(self):
-        for text in ("a pose 1,2,3\n", "a orbit box_1\n", "a pose 1,x,3 4,5,6 24\n"):
+        for text in ("a pose 1,2,3\n", "a orbit box_1\n", "a pose 1,x,3 4,5,6 24\n", "a pose 1,2,3 4,5,6 24 up\n"):
             path = write("# comment\n" + text)
             with self.assertRaises(SystemExit) as e:
                 table.cameras(path)

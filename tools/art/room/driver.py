@@ -92,17 +92,18 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--slice", type=int, default=0, help="render at most N stale pictures, then stop")
     ap.add_argument("--only", default="", help="comma-separated patterns of pictures, e.g. 'rooms/view00*'")
-    ap.add_argument("--workers", type=int, default=2, help="Blender processes side by side")
-    ap.add_argument("--threads", type=int, default=4, help="render threads of each process")
-    ap.add_argument("--scale", type=float, default=1.0, help="render size over the canvas size")
+    ap.add_argument("--workers", type=int, default=4, help="Blender processes side by side")
+    ap.add_argument("--threads", type=int, default=2, help="render threads of each process")
+    # The shipped pictures are made at these defaults, so a plain run re-renders only what changed.
+    ap.add_argument("--scale", type=float, default=0.5, help="render size over the canvas size")
     ap.add_argument("--engine", default="eevee", choices=["eevee", "cycles"])
-    ap.add_argument("--samples", type=int, default=0, help="samples a pixel (default: 48 eevee, 128 cycles)")
+    ap.add_argument("--samples", type=int, default=0, help="samples a pixel (default: 8 eevee, 128 cycles)")
     ap.add_argument("--spots-only", action="store_true", help="measure spots of every row, render nothing")
     ap.add_argument("--list", action="store_true", help="print the stale pictures and stop")
     ap.add_argument("--force", action="store_true", help="treat the chosen pictures as stale")
     ap.add_argument("--quality", type=int, default=80)
     args = ap.parse_args()
-    samples = args.samples or (48 if args.engine == "eevee" else 128)
+    samples = args.samples or (8 if args.engine == "eevee" else 128)
     render = {"engine": args.engine, "samples": samples, "scale": args.scale, "quality": args.quality}
 
     rows = table.parse()

@@ -36,6 +36,9 @@ def _ramp(nt, fac_socket, colours):
 
 
 def _bump(nt, bsdf, height_socket, strength):
+    # A faint relief costs a software renderer three texture looks a pixel and shows nothing.
+    if strength < 0.05:
+        return
     bump = nt.nodes.new("ShaderNodeBump")
     bump.inputs["Strength"].default_value = strength
     bump.inputs["Distance"].default_value = 0.02
@@ -43,25 +46,47 @@ def _bump(nt, bsdf, height_socket, strength):
     nt.links.new(bump.outputs["Normal"], bsdf.inputs["Normal"])
 
 
-def wood(name, dark, light, scale=6.0, rough=0.45):
-    """Grain along the object's x axis: stretched noise into a two-tone ramp."""
+def wood(name, dark, light, scale=6.0, rough=0.45, grain=0.35, bump=0.015):
+    """Fine grain along the object's x axis: stretched rings into a ramp from DARK towards
+    LIGHT; GRAIN (0..1) is how far the streaks reach towards LIGHT, so polished and painted
+    pieces can keep a quiet figure."""
     mat = bpy.data.materials.new(name)
     nt, bsdf = _nodes(mat)
     coord = nt.nodes.new("ShaderNodeTexCoord")
     mapping = nt.nodes.new("ShaderNodeMapping")
-    mapping.inputs["Scale"].default_value = (0.6, 8.0, 8.0)
+    mapping.inputs["Scale"].default_value = (0.5, 14.0, 14.0)
     nt.links.new(coord.outputs["Object"], mapping.inputs["Vector"])
+    # Each piece cut from another part of the log: its random number shifts the grain.
+    info = nt.nodes.new("ShaderNodeObjectInfo")
+    shift = nt.nodes.new("ShaderNodeCombineXYZ")
+    for axis, k in (("X", 7.0), ("Y", 0.31), ("Z", 0.17)):
+        mul = nt.nodes.new("ShaderNodeMath")
+        mul.operation = "MULTIPLY"
+        mul.inputs[1].default_value = k
+        nt.links.new(info.outputs["Random"], mul.inputs[0])
+        nt.links.new(mul.outputs["Value"], shift.inputs[axis])
+    nt.links.new(shift.outputs["Vector"], mapping.inputs["Location"])
     wave = nt.nodes.new("ShaderNodeTexWave")
     wave.wave_type = "RINGS"
     wave.inputs["Scale"].default_value = scale * 0.25
-    wave.inputs["Distortion"].default_value = 6.0
-    wave.inputs["Detail"].default_value = 3.0
+    wave.inputs["Distortion"].default_value = 3.0
+    wave.inputs["Detail"].default_value = 2.0
     nt.links.new(mapping.outputs["Vector"], wave.inputs["Vector"])
-    ramp = _ramp(nt, wave.outputs["Fac"], [(0.0, dark), (0.55, light), (1.0, dark)])
-    nt.links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
+    mid = tuple(d + (l - d) * grain for d, l in zip(dark, light))
+    base = tuple(d + (l - d) * 0.5 for d, l in zip(dark, light))
+    ramp = _ramp(nt, wave.outputs["Fac"], [(0.0, base), (0.6, mid), (1.0, base)])
+    # A broad cloudiness under the grain, as in real boards, so no two pieces look stamped.
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = 2.5
+    cloud = _ramp(nt, noise.outputs["Fac"], [(0.35, dark), (0.7, base)])
+    mix = nt.nodes.new("ShaderNodeMixRGB")
+    mix.inputs["Fac"].default_value = 0.5
+    nt.links.new(cloud.outputs["Color"], mix.inputs["Color1"])
+    nt.links.new(ramp.outputs["Color"], mix.inputs["Color2"])
+    nt.links.new(mix.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = rough
-    bsdf.inputs["Specular"].default_value = 0.35
-    _bump(nt, bsdf, wave.outputs["Fac"], 0.08)
+    bsdf.inputs["Specular"].default_value = 0.4
+    _bump(nt, bsdf, wave.outputs["Fac"], bump)
     return mat
 
 
@@ -71,7 +96,7 @@ def noisy(name, base, var, scale=8.0, rough=0.8, metal=0.0, bump=0.05, specular=
     nt, bsdf = _nodes(mat)
     noise = nt.nodes.new("ShaderNodeTexNoise")
     noise.inputs["Scale"].default_value = scale
-    noise.inputs["Detail"].default_value = 6.0
+    noise.inputs["Detail"].default_value = 3.0
     ramp = _ramp(nt, noise.outputs["Fac"], [(0.3, base), (0.75, var)])
     nt.links.new(ramp.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = rough
@@ -125,14 +150,18 @@ def checker_fabric(name, a, b, scale=14.0):
 
 def make_materials():
     m = MATERIALS
-    m["plaster"] = noisy("plaster", (0.30, 0.21, 0.13), (0.36, 0.26, 0.17), scale=3.0, rough=0.9, bump=0.03)
-    m["plaster_dark"] = noisy("plaster_dark", (0.30, 0.22, 0.15), (0.38, 0.29, 0.2), scale=3.0, rough=0.9)
-    m["wainscot"] = wood("wainscot", (0.16, 0.07, 0.03), (0.30, 0.14, 0.06), rough=0.4)
-    m["floor"] = wood("floor", (0.20, 0.10, 0.04), (0.36, 0.19, 0.08), scale=5, rough=0.35)
-    m["oak"] = wood("oak", (0.30, 0.16, 0.06), (0.52, 0.32, 0.14), rough=0.4)
-    m["walnut"] = wood("walnut", (0.10, 0.045, 0.02), (0.24, 0.12, 0.05), rough=0.35)
-    m["red_wood"] = wood("red_wood", (0.22, 0.05, 0.03), (0.40, 0.12, 0.06), rough=0.35)
-    m["beam"] = wood("beam", (0.08, 0.04, 0.02), (0.16, 0.08, 0.04), rough=0.7)
+    # Walls: warm limewash above a painted panelling; woods mostly dark and polished.
+    m["plaster"] = noisy("plaster", (0.36, 0.28, 0.19), (0.40, 0.31, 0.21), scale=2.0, rough=0.95, bump=0.01)
+    m["plaster_dark"] = noisy("plaster_dark", (0.31, 0.23, 0.15), (0.34, 0.26, 0.17), scale=2.0, rough=0.95,
+                              bump=0.0)
+    m["wainscot"] = noisy("wainscot", (0.05, 0.085, 0.075), (0.065, 0.10, 0.09), scale=6, rough=0.4, bump=0.004,
+                          specular=0.45)
+    m["floor"] = wood("floor", (0.07, 0.035, 0.017), (0.15, 0.075, 0.035), scale=4, rough=0.3, grain=0.3)
+    m["oak"] = wood("oak", (0.22, 0.12, 0.05), (0.36, 0.21, 0.10), rough=0.4, grain=0.35)
+    m["walnut"] = wood("walnut", (0.05, 0.025, 0.013), (0.11, 0.055, 0.028), rough=0.28, grain=0.3)
+    m["red_wood"] = wood("red_wood", (0.13, 0.03, 0.018), (0.22, 0.06, 0.035), rough=0.3, grain=0.3)
+    m["beam"] = wood("beam", (0.05, 0.03, 0.02), (0.08, 0.05, 0.03), rough=0.8, grain=0.2)
+    m["ceiling"] = noisy("ceiling", (0.03, 0.045, 0.09), (0.04, 0.055, 0.11), scale=1.5, rough=0.9, bump=0.0)
     m["brass"] = noisy("brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.35, metal=0.75, bump=0.01)
     m["iron"] = noisy("iron", (0.08, 0.08, 0.085), (0.15, 0.14, 0.13), scale=30, rough=0.5, metal=0.9, bump=0.02)
     m["steel"] = plain("steel", (0.6, 0.6, 0.62), rough=0.25, metal=1.0)
@@ -144,12 +173,12 @@ def make_materials():
     m["mirror_dark"] = plain("mirror_dark", (0.04, 0.05, 0.06), rough=0.15, metal=0.6)
     m["mirror_lit"] = plain("mirror_lit", (0.8, 0.9, 1.0), rough=0.05, metal=1.0)
     m["velvet_red"] = noisy("velvet_red", (0.30, 0.02, 0.03), (0.45, 0.05, 0.05), scale=40, rough=1.0, bump=0.1)
-    m["velvet_green"] = noisy("velvet_green", (0.02, 0.12, 0.06), (0.05, 0.2, 0.1), scale=40, rough=1.0, bump=0.1)
+    m["velvet_green"] = noisy("velvet_green", (0.02, 0.08, 0.045), (0.035, 0.12, 0.07), scale=40, rough=1.0, bump=0.1)
     m["linen"] = noisy("linen", (0.72, 0.66, 0.55), (0.6, 0.55, 0.45), scale=80, rough=1.0, bump=0.1)
     m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
     m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
     m["marble"] = noisy("marble", (0.85, 0.83, 0.78), (0.65, 0.62, 0.58), scale=4, rough=0.2, bump=0.0)
-    m["rug"] = checker_fabric("rug", (0.16, 0.025, 0.02), (0.11, 0.03, 0.025), scale=40)
+    m["rug"] = checker_fabric("rug", (0.11, 0.02, 0.016), (0.075, 0.018, 0.016), scale=36)
     m["sky"] = plain("sky", (0.35, 0.45, 0.7), emit=2.0)
     m["night"] = plain("night", (0.03, 0.05, 0.12), emit=0.35)
     m["water"] = plain("water", (0.1, 0.25, 0.35), rough=0.05, transmission=0.0)
@@ -168,6 +197,7 @@ def make_materials():
     m["paint_white"] = plain("paint_white", (0.85, 0.85, 0.8), rough=0.5)
     m["canvas_land"] = noisy("canvas_land", (0.10, 0.18, 0.10), (0.35, 0.30, 0.15), scale=3, rough=0.8)
     m["canvas_sky"] = noisy("canvas_sky", (0.35, 0.42, 0.55), (0.75, 0.6, 0.45), scale=2, rough=0.8)
+    m["star_paint"] = plain("star_paint", (0.95, 0.75, 0.35), rough=0.4, emit=0.6)
     m["window_lit"] = plain("window_lit", (1.0, 0.8, 0.35), emit=3.0)
     m["window_dark"] = plain("window_dark", (0.02, 0.02, 0.04), rough=0.6)
     m["rope"] = noisy("rope", (0.45, 0.35, 0.2), (0.3, 0.22, 0.12), scale=60, rough=1.0, bump=0.3)

@@ -133,7 +133,7 @@ def clear_distance(name, target, direction, distance, radius):
 
 
 def place_camera(cam, pose, aspect):
-    """pose: ["pose", eye, target, lens] or ["frame", group, az, el, fill, lens]."""
+    """pose: ["pose", eye, target, lens(, shift)] or ["frame", group, az, el, fill, lens]."""
     kind = pose[0]
     if kind == "pose":
         eye, target, lens = Vector(pose[1]), Vector(pose[2]), float(pose[3])
@@ -161,6 +161,7 @@ def place_camera(cam, pose, aspect):
     cam.location = eye
     cam.rotation_euler = (target - eye).to_track_quat("-Z", "Y").to_euler()
     cam.data.lens = lens
+    cam.data.shift_y = float(pose[4]) if kind == "pose" and len(pose) > 4 else 0.0
     cam.data.sensor_fit = "HORIZONTAL" if aspect <= 1 else "VERTICAL"
     cam.data.sensor_width = 36.0 if aspect <= 1 else 36.0 * 1
     cam.data.sensor_height = 36.0
@@ -228,13 +229,16 @@ def setup(job):
         e = scene.eevee
         e.taa_render_samples = job.get("samples", 48)
         e.use_gtao = True
-        e.gtao_distance = 0.4
+        e.gtao_distance = 0.6
+        e.gtao_factor = 1.2
         e.use_ssr = False
-        e.use_soft_shadows = bool(job.get("soft", False))
-        e.shadow_cube_size = "1024"
+        e.use_soft_shadows = True
+        e.shadow_cube_size = "512"
         e.shadow_cascade_size = "2048"
+        e.use_shadow_high_bitdepth = True
         e.use_bloom = True
-        e.bloom_intensity = 0.03
+        e.bloom_threshold = 1.2
+        e.bloom_intensity = 0.04
     return scene, cam
 
 

@@ -61,46 +61,57 @@ def architecture():
         g = group("wall_" + wall, None, loc, r, spot=False)
         wall_face(g, span, H, OPENINGS[wall])
     floor = group("floor", spot=False)
+    # Boards built lengthwise along their own x, so the grain runs down each board.
     for i in range(int(W / 0.18) + 1):
-        box(floor, (0.178, D, 0.02), (-HALF_W + 0.09 + i * 0.18, 0, -0.01), "floor", bevel=0.002)
+        box(floor, (D, 0.178, 0.02), (-HALF_W + 0.09 + i * 0.18, 0, -0.01), "floor", rot=(0, 0, 90), bevel=0.002)
+    # The sub-floor: no cellar light leaks up between the boards.
+    box(floor, (W, D, 0.02), (0, 0, -0.035), "black", bevel=0)
     floorboards = detail("floorboards", floor, (-0.9, -0.5, 0.0), 0.25)
     floorboards["radius"] = 0.3
     ceiling = group("ceiling_stars", None, (0, 0, 0))
-    box(ceiling, (W, D, 0.05), (0, 0, H + 0.025), "night", bevel=0)
+    box(ceiling, (W, D, 0.05), (0, 0, H + 0.025), "ceiling", bevel=0)
     import random
     rng = random.Random(11)
     for _ in range(60):
-        sphere(ceiling, 0.012, (rng.uniform(-HALF_W, HALF_W), rng.uniform(-HALF_D, HALF_D), H - 0.001), "window_lit")
+        sphere(ceiling, 0.012, (rng.uniform(-HALF_W, HALF_W), rng.uniform(-HALF_D, HALF_D), H - 0.001), "star_paint")
     for i in range(5):
         box(ceiling, (0.14, D, 0.16), (-1.8 + i * 0.9, 0, H - 0.08), "beam", bevel=0.02)
     rug = group("rug", None, (0.2, 0.1, 0))
-    box(rug, (1.9, 1.3, 0.012), (0, 0, 0.006), "rug", bevel=0.004)
-    box(rug, (2.05, 1.45, 0.008), (0, 0, 0.004), "velvet_green", bevel=0.002)
+    box(rug, (1.4, 0.95, 0.012), (0, 0, 0.006), "rug", bevel=0.004)
+    box(rug, (1.5, 1.05, 0.008), (0, 0, 0.004), "velvet_green", bevel=0.002)
     # Its border: sixteen owls (rounds) and sixteen stars along the long sides.
     for k in range(16):
-        x = -0.9 + 0.12 * k
+        x = -0.63 + 0.084 * k
         for sy in (-1, 1):
-            sphere(rug, 0.022, (x, sy * 0.69, 0.013), "paint_yellow" if k % 2 else "paint_white", scale=(1, 1, 0.1))
-    detail("rug_corner", rug, (1.2, -0.85, 0.02), 0.15)
+            sphere(rug, 0.017, (x, sy * 0.5, 0.013), "paint_yellow" if k % 2 else "linen", scale=(1, 1, 0.1))
+    detail("rug_corner", rug, (0.6, -0.4, 0.02), 0.15)
 
 
 def lights():
+    # Night: what the lamps leave unlit falls into a cold, dim blue.
     world = bpy.data.worlds.new("world")
     world.use_nodes = True
     bg = world.node_tree.nodes["Background"]
-    bg.inputs["Color"].default_value = (0.16, 0.12, 0.085, 1)
+    bg.inputs["Color"].default_value = (0.012, 0.014, 0.024, 1)
     bg.inputs["Strength"].default_value = 1.0
     bpy.context.scene.world = world
 
-    def light(name, kind, loc, energy, colour, size=0.5, rot=(0, 0, 0), shadow=True):
+    def light(name, kind, loc, energy, colour, size=0.5, rot=(0, 0, 0), shadow=True, spot=None, reach=5.0):
         ld = bpy.data.lights.new(name, kind)
         ld.energy = energy
         ld.color = colour
         ld.use_shadow = shadow
+        # A light ends where its space ends: the studio, the cellar and the hall do not
+        # light (or cast shadow maps into) one another.
+        ld.use_custom_distance = True
+        ld.cutoff_distance = reach
         if kind == "AREA":
             ld.size = size
         else:
             ld.shadow_soft_size = size
+        if kind == "SPOT":
+            ld.spot_size = math.radians(spot)
+            ld.spot_blend = 0.6
         ob = bpy.data.objects.new(name, ld)
         ob.location = loc
         ob.rotation_euler = tuple(math.radians(a) for a in rot)
@@ -108,7 +119,8 @@ def lights():
         return ob
 
     warm = (1.0, 0.72, 0.45)
-    chand = group("chandelier", None, (0.1, 0.0, H), spot=True)
+    # The chandelier hangs towards the west wall, out of the other walls' frames.
+    chand = group("chandelier", None, (-1.2, 0.3, H), spot=True)
     chain = group("chandelier_chain", chand, (0, 0, 0))
     cyl(chain, 0.008, 0.2, (0, 0, -0.1), "iron")
     torus(chand, 0.32, 0.018, (0, 0, -0.3), "brass")
@@ -118,13 +130,20 @@ def lights():
         box(chand, (0.3, 0.012, 0.012), (0.16 * math.cos(a), 0.16 * math.sin(a), -0.28), "brass",
             rot=(0, 0, math.degrees(a)), bevel=0)
         f.candle(chand, 0.32 * math.cos(a), 0.32 * math.sin(a), -0.29, h=0.08)
-    light("chandelier_light", "POINT", (0.1, 0.0, 2.15), 90, warm, size=0.35)
-    for name, loc, rot in (("fill_n", (0, -0.8, 2.3), (-35, 0, 0)), ("fill_s", (0, 0.8, 2.3), (35, 0, 0)),
-                           ("fill_e", (-0.9, 0, 2.3), (0, -35, 0)), ("fill_w", (0.9, 0, 2.3), (0, 35, 0))):
-        light(name, "AREA", loc, 28, warm, size=2.0, rot=rot, shadow=False)
-    light("candle_glow_n", "POINT", (0.9, HALF_D - 0.45, 1.1), 6, (1.0, 0.55, 0.25), size=0.05)
-    light("desk_lamp", "POINT", (-0.5, -HALF_D + 0.5, 1.15), 14, (1.0, 0.6, 0.3), size=0.08)
-    light("snow_light", "AREA", (HALF_W + 0.6, 0.15, 1.6), 40, (0.55, 0.65, 1.0), size=1.2, rot=(0, -90, 0))
+    candle = (1.0, 0.52, 0.22)
+    light("chandelier_light", "POINT", (-1.2, 0.3, 2.2), 22, warm, size=0.3)
+    # A low, shadowless fill so the far corners stay readable without flattening the pools.
+    light("fill_room", "AREA", (0.0, 0.0, 2.4), 16, (1.0, 0.78, 0.6), size=3.5, shadow=False, reach=4.0)
+    # The pools of candle and lamp light, one by each wall's working place.
+    for name, loc, energy in (("candle_glow_n", (0.97, 1.75, 1.05), 22),   # console candle
+                              ("candle_glow_e", (2.0, -0.53, 1.12), 20),   # sideboard candle
+                              ("desk_lamp", (0.5, -1.82, 1.1), 26),      # desk candle
+                              ("candle_glow_w", (-1.85, 1.05, 1.25), 14)):  # by the mirror
+        light(name, "POINT", loc, energy, candle, size=0.06, reach=3.5)
+    # Snow light: the moon on the snow outside throws the window onto the floor.
+    light("snow_light", "AREA", (HALF_W + 0.6, 0.15, 1.6), 60, (0.5, 0.62, 1.0), size=1.2, rot=(0, 90, 0))
+    light("moon", "SPOT", (HALF_W + 2.2, 0.3, 3.3), 900, (0.55, 0.68, 1.0), size=0.25, rot=(0, 58, 0), spot=40,
+          reach=9.0)
     light("cellar_light", "POINT", (-1.3, -0.6, -1.2), 40, (1.0, 0.6, 0.35), size=0.15)
     light("passage_light", "POINT", (-1.3, -2.9, -1.3), 35, (1.0, 0.6, 0.35), size=0.15)
     light("hall_light", "POINT", (-1.45, HALF_D + 1.2, 1.9), 60, (1.0, 0.75, 0.5), size=0.2)

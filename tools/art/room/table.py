@@ -33,7 +33,8 @@ def _numbers(text):
 
 def parse_camera(words):
     if words[0] == "pose":
-        return ["pose", _numbers(words[1]), _numbers(words[2]), float(words[3])]
+        # An optional fifth word shifts the frame up (+) or down (-) and keeps verticals upright.
+        return ["pose", _numbers(words[1]), _numbers(words[2]), float(words[3])] + [float(w) for w in words[4:5]]
     if words[0] == "frame":
         return ["frame", words[1]] + [float(w) for w in words[2:]]
     raise ValueError("unknown camera kind %r" % words[0])

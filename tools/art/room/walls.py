@@ -209,6 +209,7 @@ def east(locks):
     items.light_bulb(b4, (0, 0, 0.07), spot="light_bulb", tag="box_4_cotton")
     cable = group("box_4_cable", b4, (0.14, 0.05, 0.05))
     cyl(cable, 0.008, 0.7, (0.0, 0.0, -0.3), "black", rot=(0, 10, 0))
+    f.candle(sb, -0.52, 0.12, 0.82, h=0.18)
     tray = group("silver_tray", sb, (0.42, 0.05, 0.83))
     cyl(tray, 0.12, 0.01, (0, 0, 0.005), "steel", verts=32)
     for dx in (-0.04, 0.05):
