@@ -76,14 +76,15 @@ def architecture():
         sphere(ceiling, 0.012, (rng.uniform(-HALF_W, HALF_W), rng.uniform(-HALF_D, HALF_D), H - 0.001), "star_paint")
     for i in range(5):
         box(ceiling, (0.14, D, 0.16), (-1.8 + i * 0.9, 0, H - 0.08), "beam", bevel=0.02)
-    rug = group("rug", None, (0.2, 0.1, 0))
+    # The rug lies by the west wall, in that wall's view, not across every foreground.
+    rug = group("rug", None, (-0.9, 0.4, 0), (0, 0, 90))
     box(rug, (1.4, 0.95, 0.012), (0, 0, 0.006), "rug", bevel=0.004)
     box(rug, (1.5, 1.05, 0.008), (0, 0, 0.004), "velvet_green", bevel=0.002)
     # Its border: sixteen owls (rounds) and sixteen stars along the long sides.
     for k in range(16):
         x = -0.63 + 0.084 * k
         for sy in (-1, 1):
-            sphere(rug, 0.017, (x, sy * 0.5, 0.013), "paint_yellow" if k % 2 else "linen", scale=(1, 1, 0.1))
+            sphere(rug, 0.017, (x, sy * 0.5, 0.013), "brass" if k % 2 else "linen", scale=(1, 1, 0.1))
     detail("rug_corner", rug, (0.6, -0.4, 0.02), 0.15)
 
 
@@ -142,7 +143,7 @@ def lights():
         light(name, "POINT", loc, energy, candle, size=0.06, reach=3.5)
     # Snow light: the moon on the snow outside throws the window onto the floor.
     light("snow_light", "AREA", (HALF_W + 0.6, 0.15, 1.6), 60, (0.5, 0.62, 1.0), size=1.2, rot=(0, 90, 0))
-    light("moon", "SPOT", (HALF_W + 2.2, 0.3, 3.3), 900, (0.55, 0.68, 1.0), size=0.25, rot=(0, 58, 0), spot=40,
+    light("moon", "SPOT", (HALF_W + 2.2, 0.3, 3.3), 260, (0.55, 0.68, 1.0), size=0.8, rot=(0, 58, 0), spot=40,
           reach=9.0)
     light("cellar_light", "POINT", (-1.3, -0.6, -1.2), 40, (1.0, 0.6, 0.35), size=0.15)
     light("passage_light", "POINT", (-1.3, -2.9, -1.3), 35, (1.0, 0.6, 0.35), size=0.15)
