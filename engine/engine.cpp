@@ -10,17 +10,11 @@
 
 namespace engine {
 
-namespace {
-Engine* g_current = nullptr;
-}  // namespace
-
 Engine::Engine(platform::Platform& platform, std::filesystem::path content_dir, std::optional<nlohmann::json> settings)
     : platform_(platform),
       content_dir_(std::move(content_dir)),
       scheduler_(clock_, [this](const std::string& line) { log_error(line); }),
       scene_(*this) {
-  previous_current_ = g_current;
-  g_current = this;
   if (settings) {
     settings_ = std::move(*settings);
   } else {
@@ -36,10 +30,7 @@ Engine::Engine(platform::Platform& platform, std::filesystem::path content_dir, 
 Engine::~Engine() {
   prefs_->flush();
   scheduler_.clear();  // coroutine frames may refer to components
-  if (g_current == this) g_current = previous_current_;
 }
-
-Engine* Engine::current() { return g_current; }
 
 bool Placement::contains(float x, float y) const {
   if (!clip.contains(x, y)) return false;
@@ -57,8 +48,6 @@ bool Placement::contains(float x, float y) const {
 // ---- the frame ------------------------------------------------------------
 
 void Engine::frame() {
-  Engine* saved = g_current;
-  g_current = this;
   double now = platform_.now();
   if (clock_.frame_count > 0) clock_.delta_time = static_cast<float>(now - last_now_);
   last_now_ = now;
@@ -98,7 +87,6 @@ void Engine::frame() {
   platform_.end_frame();
   ++clock_.frame_count;
   clock_.in_frame = false;
-  g_current = saved;
 }
 
 void Engine::handle_event(const platform::Event& event) {

@@ -43,9 +43,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of the running game (the one constructed last and still alive).
-  static Engine* current();
-
   platform::Platform& platform() { return platform_; }
   Prefs& prefs() { return *prefs_; }
   const nlohmann::json& settings() const { return settings_; }
@@ -144,7 +141,6 @@ class Engine {
   std::filesystem::path content_dir_;
   nlohmann::json settings_;
   std::unique_ptr<Prefs> prefs_;
-  Engine* previous_current_ = nullptr;
 
   std::string scene_name_;
   Music music_;

@@ -9,8 +9,8 @@
 
 namespace game {
 
-std::optional<bool> non_personalised_ads() {
-  auto* consent = GdManager::Instance();
+std::optional<bool> non_personalised_ads(engine::Engine& engine) {
+  auto* consent = GdManager::Instance(engine);
   if (!consent) return std::nullopt;
   return consent->flags[Consent::NonPersonalAds];
 }
@@ -55,14 +55,14 @@ void BannerPlacement::on_destroy() {
 }
 
 void AdHeader::awake() {
-  auto npa = non_personalised_ads();
+  auto npa = non_personalised_ads(engine());
   if (!npa) return;
   if (*npa) GdRequestBanner1();
   else RequestBanner1();
 }
 
 void AdFooter::awake() {
-  auto npa = non_personalised_ads();
+  auto npa = non_personalised_ads(engine());
   if (!npa) return;
   if (*npa) GdRequestBanner2();
   else RequestBanner2();
@@ -104,14 +104,14 @@ void AdBG::request(bool non_personalised) {
 }
 
 void AdBG::request_by_consent() {
-  auto npa = non_personalised_ads();
+  auto npa = non_personalised_ads(engine());
   if (!npa) return;
   if (*npa) GdRequestInterstitial2();
   else RequestInterstitial2();
 }
 
 void AdBG::awake() {
-  auto* flags = veskFlagManager::Instance();
+  auto* flags = veskFlagManager::Instance(engine());
   if (!flags) return;
   flags->flags.set(Flag::MovieShowing, false);
   request_by_consent();
@@ -119,7 +119,7 @@ void AdBG::awake() {
 
 void AdBG::on_app_pause(bool paused) {
   if (paused) return;
-  auto* flags = veskFlagManager::Instance();
+  auto* flags = veskFlagManager::Instance(engine());
   if (!flags) return;
   auto* layer = engine().platform().ad_layer();
   bool loaded = layer && interstitial && layer->interstitial_is_loaded(interstitial);
@@ -151,7 +151,7 @@ void AdBG::lift_cover() {
 
 void AdBG::HandleOnAdClosed() {
   lift_cover();
-  auto* flags = veskFlagManager::Instance();
+  auto* flags = veskFlagManager::Instance(engine());
   if (!flags) return;
   flags->flags.set(Flag::MovieShowing, false);
   request_by_consent();
@@ -180,7 +180,7 @@ void AdEndScreen::request(bool non_personalised) {
 }
 
 void AdEndScreen::awake() {
-  auto npa = non_personalised_ads();
+  auto npa = non_personalised_ads(engine());
   if (!npa) return;
   if (*npa) GdRequestInterstitial();
   else RequestInterstitial();
@@ -189,7 +189,7 @@ void AdEndScreen::awake() {
 void AdEndScreen::AdTitle() {
   // One switch only: a second tap while the veil falls starts nothing.
   if (leaving_) return;
-  auto* fader = FadeManager::Instance();
+  auto* fader = FadeManager::Instance(engine());
   if (!fader) return;
   leaving_ = true;
   auto* layer = engine().platform().ad_layer();
@@ -223,9 +223,9 @@ void AdMovie::awake() {
 void AdMovie::MoviePlay() {
   auto ads = ad_context(engine());
   if (!ads || !ads->layer->video_can_show(ads->ids.video_zone)) return;
-  auto npa = non_personalised_ads();
+  auto npa = non_personalised_ads(engine());
   if (!npa || *npa) return;
-  auto* flags = veskFlagManager::Instance();
+  auto* flags = veskFlagManager::Instance(engine());
   if (!flags) return;
   // Set first, so that the return from the video shows no interstitial.
   flags->flags.set(Flag::MovieShowing, true);

@@ -11,7 +11,7 @@
 namespace game {
 
 // Whether requests are to be non-personalised (consent flag 1); nullopt without a consent store.
-std::optional<bool> non_personalised_ads();
+std::optional<bool> non_personalised_ads(engine::Engine& engine);
 
 // A banner at the top or the bottom of the screen, requested at creation.
 class BannerPlacement : public engine::Component {

@@ -27,7 +27,7 @@ void gdprSystem::describe(engine::TypeBuilder<gdprSystem>& t) {
 void gdprSystem::Selectbutton() {
   if (handing_over_) return;
   std::string country = KUNI && KUNI->label ? KUNI->label->text : "";
-  auto* consent = GdManager::Instance();
+  auto* consent = GdManager::Instance(engine());
   if (!consent) return;
   if (asks_consent(country)) {
     // Settled only once the player accepts, so nothing is stored yet.
@@ -43,7 +43,7 @@ void gdprSystem::Selectbutton() {
 
 void gdprSystem::YesButton() {
   if (handing_over_) return;
-  auto* consent = GdManager::Instance();
+  auto* consent = GdManager::Instance(engine());
   if (!consent) return;
   consent->flags.set(Consent::NonPersonalAds, true);
   show(TANK, true);
@@ -54,7 +54,7 @@ void gdprSystem::YesButton() {
 void gdprSystem::hand_over() {
   // One switch only: a second tap while the veil falls starts nothing.
   handing_over_ = true;
-  load_level("vesktitle", 3);
+  load_level(engine(), "vesktitle", 3);
 }
 
 void gdprSystem::NoButton() { show(APPEND, true); }
@@ -75,7 +75,7 @@ void gdprSystem::PrivacyPolicyPUSH() {
   engine().platform().open_url((*links)[key].get<std::string>());
 }
 
-void gdprSystem::Save() { save_consent(engine().prefs()); }
+void gdprSystem::Save() { save_consent(engine()); }
 
 ENGINE_COMPONENT(gdprSystem);
 

@@ -20,7 +20,7 @@ static_assert(rules::hosts<MoveAboutItemsVesk>(items::kOpenRules), "an open row 
 void MoveAboutItemsVesk::describe(engine::TypeBuilder<MoveAboutItemsVesk>& t) {
   t.field("PanelItems", &MoveAboutItemsVesk::PanelItems);
   for (const rules::Rule& r : items::kOpenRules)
-    t.op(r.name, [&r](MoveAboutItemsVesk& m) { rules::run_rule(r, m); });
+    t.op(r.name, [&r](MoveAboutItemsVesk& m) { rules::run_rule(m.engine(), r, m); });
   for (int k = 0; k < static_cast<int>(strips::kPageNames.size()); ++k)
     t.op(std::string(strips::kPageNames[static_cast<size_t>(k)]), [k](MoveAboutItemsVesk& m) { m.show_page(k); });
 }
@@ -30,7 +30,7 @@ constexpr int kSteps = static_cast<int>(std::size(items::kPropSteps));
 }  // namespace
 
 void ImageDelVesk::prop_step(int row) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   const items::PropStep& step = items::kPropSteps[row];
   if (!store->flags[step.flag]) return;

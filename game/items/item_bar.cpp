@@ -30,42 +30,42 @@ engine::Object* ItemWakuVesk::frame(int n) const { return Waku[static_cast<size_
 
 void ItemWakuVesk::awake() {
   for (int n = 1; n <= 10; ++n) show(frame(n), false);
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   for (int n = 1; n <= 10; ++n) store->flags.set(select_item(n), false);
 }
 
 void ItemWakuVesk::tap_slot(int n) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   auto& f = store->flags;
   if (!f[select_item(n)] && f[have_item(n)] && !f[used_item(n)]) {
-    play_se(8);
+    play_se(engine(), 8);
     select(n);
   } else if (f[select_item(n)] && f[have_item(n)] && !f[used_item(n)]) {
-    play_se(8);
+    play_se(engine(), 8);
     deselect(n);
   }
 }
 
 void ItemWakuVesk::select(int n) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   for (int i = 1; i <= 10; ++i) store->flags.set(select_item(i), i == n);
   for (int i = 1; i <= 10; ++i) show(frame(i), i == n);
 }
 
 void ItemWakuVesk::deselect(int n) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   store->flags.set(select_item(n), false);
   show(frame(n), false);
 }
 
 void ItemWakuVesk::ITEM_CLOSE() {
-  play_se(8);
+  play_se(engine(), 8);
   strips::close_pages(PanelItems);
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   for (int n = 1; n <= 10; ++n) store->flags.set(select_item(n), false);
   for (int n = 1; n <= 10; ++n) show(frame(n), false);
@@ -79,7 +79,7 @@ void ItemWakuVesk::describe(engine::TypeBuilder<ItemWakuVesk>& t) {
 }
 
 void IconShowDelVesk::icon_step(int n) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   show(Item[static_cast<size_t>(n - 1)], store->flags[have_item(n)] && !store->flags[used_item(n)]);
 }
@@ -102,7 +102,7 @@ static_assert(std::size(kOverlays) == std::size(items::kOverlaySteps));
 }  // namespace
 
 void ItemIconVesk::overlay_step(int row) {
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (!store) return;
   const items::OverlayStep& step = items::kOverlaySteps[row];
   engine::Object* picture = this->*kOverlays[row];

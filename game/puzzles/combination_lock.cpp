@@ -27,7 +27,7 @@ void CombinationLock::awake() {
 }
 
 void CombinationLock::PushBotton(int button) {
-  play_se(kSymbolSound);
+  play_se(engine(), kSymbolSound);
   ChangeButtonNumberL(button - 1);
 }
 
@@ -58,17 +58,17 @@ void CombinationLock::AnswerButton() {
   bool open = combination_matches();
   // The precondition is read only once every position has matched.
   if (open && row_.precondition) {
-    auto* store = veskFlagManager::Instance();
+    auto* store = veskFlagManager::Instance(engine());
     open = store && store->flags[*row_.precondition];
   }
   if (!open) {
-    play_se(kWrongSound);
+    play_se(engine(), kWrongSound);
     return;
   }
   // The flag comes before the sound and the view, so that navigation sees the open lock.
   if (row_.on_success)
-    if (auto* store = veskFlagManager::Instance()) store->flags.set(*row_.on_success, true);
-  play_se(kOpenSound);
+    if (auto* store = veskFlagManager::Instance(engine())) store->flags.set(*row_.on_success, true);
+  play_se(engine(), kOpenSound);
   strips::show_view(PanelRooms, row_.success_view);
 }
 

@@ -10,7 +10,7 @@ namespace game::puzzles {
 
 void MoveEndVesk::awake() {
   if (!EndBGM) return;
-  auto* store = veskFlagManager::Instance();
+  auto* store = veskFlagManager::Instance(engine());
   if (store && store->flags[Flag::BgmOff]) EndBGM->Stop();
   else EndBGM->Play();
 }
@@ -18,7 +18,7 @@ void MoveEndVesk::awake() {
 void MoveEndVesk::update() {
   bool online = engine().platform().reachable();
   if (NetworkWindow) NetworkWindow->set_active(!online);
-  if (auto* store = veskFlagManager::Instance()) store->flags.set(Flag::Offline, !online);
+  if (auto* store = veskFlagManager::Instance(engine())) store->flags.set(Flag::Offline, !online);
 }
 
 void MoveEndVesk::open_link(std::string_view op) {
@@ -35,7 +35,7 @@ void MoveEndVesk::GamesApp() { open_link("GamesApp"); }
 void MoveEndVesk::OnTitle() {
   // One switch per ending: a second tap during the fade starts nothing.
   if (leaving_) return;
-  leaving_ = load_level("vesktitle", 3.0f);
+  leaving_ = load_level(engine(), "vesktitle", 3.0f);
 }
 
 void MoveEndVesk::describe(engine::TypeBuilder<MoveEndVesk>& t) {

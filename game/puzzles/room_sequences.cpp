@@ -13,17 +13,17 @@ namespace {
 
 // The common start of a sequence; false when it has played already (or there is no
 // flag store to record it in), in which case nothing is to be scheduled.
-bool begin(const SequenceRow& row, engine::Object* strip) {
-  auto* store = veskFlagManager::Instance();
+bool begin(const SequenceRow& row, engine::Object* strip, engine::Engine& e) {
+  auto* store = veskFlagManager::Instance(e);
   if (!store) return false;
   if (store->flags[row.played]) {
-    play_se(kReplaySound);
+    play_se(e, kReplaySound);
     return false;
   }
   // The flag is set first so that a tap during the sequence replays only the sound.
   store->flags.set(row.played, true);
   strips::show_view(strip, row.start_view);
-  for (int sound : row.start_sounds) play_se(sound);
+  for (int sound : row.start_sounds) play_se(e, sound);
   return true;
 }
 
@@ -37,7 +37,7 @@ constexpr const SequenceRow& kSecond = kSequences[1];
 }  // namespace
 
 void VeskAmime1::Anime1() {
-  if (!begin(kFirst, PanelRooms)) return;
+  if (!begin(kFirst, PanelRooms, engine())) return;
   for (int step = 1; step <= 6; ++step) invoke("mo" + std::to_string(step), static_cast<float>(step));
 }
 
@@ -64,7 +64,7 @@ void VeskAmime1::describe(engine::TypeBuilder<VeskAmime1>& t) {
 }
 
 void VeskAmime2::Anime2() {
-  if (!begin(kSecond, PanelRooms)) return;
+  if (!begin(kSecond, PanelRooms, engine())) return;
   invoke("mo1", kLadderStartSeconds);
   invoke("mo2", kSecond.end_seconds);
 }

@@ -37,11 +37,11 @@ void MovesVesk::MizuStop() {
   if (MIZU1 && MIZU1->alive()) MIZU1->Stop();
 }
 
-void MovesVesk::Save() { save_progress(engine().prefs()); }
+void MovesVesk::Save() { save_progress(engine()); }
 
 void MovesVesk::ending(int sound, const char* scene) {
-  if (sound >= 0) play_se(sound);
-  load_level(scene, 3.0f);
+  if (sound >= 0) play_se(engine(), sound);
+  load_level(engine(), scene, 3.0f);
   destroy_self();
 }
 
@@ -60,8 +60,8 @@ void MovesVesk::describe(engine::TypeBuilder<MovesVesk>& t) {
   for (int n = 1; n <= strips::kViewCount; ++n) t.op(rooms::stage_op(n), [n](MovesVesk& m) { m.show_view(n); });
   for (int k = 0; k < static_cast<int>(strips::kPageNames.size()); ++k)
     t.op(std::string(strips::kPageNames[static_cast<size_t>(k)]), [k](MovesVesk& m) { m.show_page(k); });
-  for (const rules::Rule& r : navigation::kMovementRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
-  for (const rules::Rule& r : items::kItemRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(r, m); });
+  for (const rules::Rule& r : navigation::kMovementRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(m.engine(), r, m); });
+  for (const rules::Rule& r : items::kItemRules) t.op(r.name, [&r](MovesVesk& m) { rules::run_rule(m.engine(), r, m); });
 
   t.op("MizuPlay", &MovesVesk::MizuPlay).op("MizuStop", &MovesVesk::MizuStop).op("Save", &MovesVesk::Save);
   t.op("GameEnding1", &MovesVesk::GameEnding1).op("GameEnding2", &MovesVesk::GameEnding2);

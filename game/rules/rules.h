@@ -21,6 +21,10 @@
 #include "game/state/flags.h"
 #include "game/state/strips.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
+
 namespace game::rules {
 
 // A flag that must be set (on) or clear (off).
@@ -135,18 +139,18 @@ constexpr bool hosts(std::span<const Rule> table) {
 
 // The first case of `rule` whose tests hold, by index; -1 when none held (or there is
 // no flag store, after the lookup's log line).
-int first_case(const Rule& rule);
+int first_case(engine::Engine& engine, const Rule& rule);
 // A flag or sound effect, done; false for an effect of the host's.
-bool do_managed(const Effect& e);
+bool do_managed(engine::Engine& engine, const Effect& e);
 
 // Runs the first case of `rule` whose tests hold. Returns its index, or -1. Only for a
 // rule of a table the host hosts: an effect it does not offer is skipped.
 template <class H>
-int run_rule(const Rule& rule, H& host) {
-  const int i = first_case(rule);
+int run_rule(engine::Engine& engine, const Rule& rule, H& host) {
+  const int i = first_case(engine, rule);
   if (i < 0) return -1;
   for (const Effect& e : rule.cases[static_cast<std::size_t>(i)].effects) {
-    if (do_managed(e)) continue;
+    if (do_managed(engine, e)) continue;
     switch (e.what) {
       case Do::HideFrame:
         if constexpr (HidesFrames<H>) host.hide_frame(e.n);

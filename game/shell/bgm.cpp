@@ -21,7 +21,7 @@ void BgmManagerVesk::awake() {
   auto* music = source();
   // The slider shows the volume the scene gives its music; every later change goes the other way.
   if (music && slider3 && slider3->slider) slider3->slider->value = music->volume;
-  auto* f = veskFlagManager::Instance();
+  auto* f = veskFlagManager::Instance(engine());
   if (!f || !music) return;
   if (f->flags[Flag::BgmOff]) music->Stop();
   else music->Play();
@@ -30,12 +30,12 @@ void BgmManagerVesk::awake() {
 void BgmManagerVesk::BgmPlay() {
   // Playing again restarts from the beginning, also while it plays.
   if (auto* music = source()) music->Play();
-  if (auto* f = veskFlagManager::Instance()) f->flags.set(Flag::BgmOff, false);
+  if (auto* f = veskFlagManager::Instance(engine())) f->flags.set(Flag::BgmOff, false);
 }
 
 void BgmManagerVesk::BgmStop() {
   if (auto* music = source()) music->Stop();
-  if (auto* f = veskFlagManager::Instance()) f->flags.set(Flag::BgmOff, true);
+  if (auto* f = veskFlagManager::Instance(engine())) f->flags.set(Flag::BgmOff, true);
 }
 
 void BgmManagerVesk::SetVolume(float vol) {
@@ -47,12 +47,12 @@ void BgmManagerVesk::click_slider() {
 }
 
 void BgmManagerVesk::OpenBgmWindow() {
-  play_se(8);
+  play_se(engine(), 8);
   if (BgmWindow) engine().scheduler().tween_position(*BgmWindow, {0, 0, 0}, 0.8f);
 }
 
 void BgmManagerVesk::CloseBgmWindow() {
-  play_se(8);
+  play_se(engine(), 8);
   if (BgmWindow) engine().scheduler().tween_position(*BgmWindow, {-4500, 0, 0}, 0.8f);
 }
 

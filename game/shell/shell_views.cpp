@@ -26,7 +26,7 @@ void BgmSwitchView::describe(engine::TypeBuilder<BgmSwitchView>& t) {
 }
 
 void BgmSwitchView::update() {
-  auto* f = veskFlagManager::Instance();
+  auto* f = veskFlagManager::Instance(engine());
   if (!f) return;
   bool off = f->flags[Flag::BgmOff];
   show_lit(BgmOn, !off);

@@ -11,7 +11,7 @@ void NowNetwork::awake() { nextTime = engine().time(); }
 
 void NowNetwork::update() {
   if (!(engine().time() > nextTime)) return;
-  auto* f = veskFlagManager::Instance();
+  auto* f = veskFlagManager::Instance(engine());
   if (!f || !f->flags[Flag::Offline]) return;
   engine::Object* sign = engine().scene().find("on1");
   // Without a sign to switch, the step is tried again next frame.

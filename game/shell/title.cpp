@@ -28,7 +28,7 @@ void MovesTitleVesk::describe(engine::TypeBuilder<MovesTitleVesk>& t) {
 }
 
 void MovesTitleVesk::awake() {
-  if (auto* f = veskFlagManager::Instance()) f->flags.set(Flag::MovieShowing, false);
+  if (auto* f = veskFlagManager::Instance(engine())) f->flags.set(Flag::MovieShowing, false);
   if (NetworkWindow) NetworkWindow->set_active(false);
 }
 
@@ -37,11 +37,11 @@ void MovesTitleVesk::update() { connectivity_check(engine(), NetworkWindow); }
 bool MovesTitleVesk::begin_game(bool restore) {
   // The switch starts first; the flags are reset (and restored) within this tap, long
   // before the room scene is created.
-  if (!load_level("veskroom1", 2)) return false;
-  auto* f = veskFlagManager::Instance();
+  if (!load_level(engine(), "veskroom1", 2)) return false;
+  auto* f = veskFlagManager::Instance(engine());
   if (!f) return false;
   f->ResetFlags();
-  play_se(2);
+  play_se(engine(), 2);
   if (restore) Load();
   // Gone at once: a second tap during the fade finds no controller and starts nothing.
   destroy_self();
@@ -50,7 +50,7 @@ bool MovesTitleVesk::begin_game(bool restore) {
 
 void MovesTitleVesk::NewScene() { begin_game(false); }
 void MovesTitleVesk::LoadScene() { begin_game(true); }
-void MovesTitleVesk::Load() { restore_progress(engine().prefs()); }
+void MovesTitleVesk::Load() { restore_progress(engine()); }
 
 void MovesTitleVesk::PrivacyPolicyPUSH() {
   bool japanese = classify_language(engine().platform().system_language()) == LabelLanguage::Japanese;
@@ -68,7 +68,7 @@ void TitleDaiarogu::TitleBotton() { place(Title1, kOpen); }
 void TitleDaiarogu::PushYesBot() {
   // The window stays where it is: the scene switch replaces it. The controller goes at
   // once, so that a second tap during the fade cannot start a second switch.
-  if (!load_level("vesktitle", 2)) return;
+  if (!load_level(engine(), "vesktitle", 2)) return;
   destroy_self();
 }
 

@@ -41,7 +41,7 @@ engine::Object* MovesWindowVesk::panel(Panel p) const {
 void MovesWindowVesk::awake() {
   if (NetworkWindow) NetworkWindow->set_active(false);
   if (seikou) seikou->set_active(false);
-  auto* f = veskFlagManager::Instance();
+  auto* f = veskFlagManager::Instance(engine());
   if (!f) return;
   // Both open at once, without a sound; the scene's drawing order decides which lies on top.
   if (!f->flags[Flag::HowtoClosed] && Howto) engine().scheduler().tween_position(*Howto, {0, 0, 0}, 0);
@@ -52,20 +52,20 @@ void MovesWindowVesk::update() { connectivity_check(engine(), NetworkWindow); }
 
 void MovesWindowVesk::move(const WindowMove& row) {
   if (row.flag) {
-    auto* f = veskFlagManager::Instance();
+    auto* f = veskFlagManager::Instance(engine());
     if (!f) return;
     f->flags.set(*row.flag, true);
   }
-  play_se(kWindowSound);
+  play_se(engine(), kWindowSound);
   if (row.hides_seikou && seikou) seikou->set_active(false);
   // No check of where the window is: a second call starts a new tween to the target.
   if (engine::Object* window = panel(row.panel)) engine().scheduler().tween_position(*window, {row.x, 0, 0}, row.seconds);
 }
 
 void MovesWindowVesk::Save() {
-  if (!veskFlagManager::Instance()) return;
-  save_progress(engine().prefs());
-  play_se(0);
+  if (!veskFlagManager::Instance(engine())) return;
+  save_progress(engine());
+  play_se(engine(), 0);
   if (seikou) seikou->set_active(true);
 }
 

@@ -10,7 +10,7 @@ void veskAudioManager::describe(engine::TypeBuilder<veskAudioManager>& t) {
 
 void veskAudioManager::awake() {
   // A copy brought by a later scene removes only itself; its object stays in that scene.
-  if (Instance() != this) destroy_self();
+  if (Instance(engine()) != this) destroy_self();
   else engine().scene().keep_across_loads(&object());
 }
 
@@ -29,21 +29,21 @@ void veskAudioManager::PlaySE(int soundNumber) {
   Source_SE->PlayOneShot(clip[static_cast<size_t>(soundNumber)], soundNumber);
 }
 
-void play_se(int soundNumber) {
-  if (auto* player = veskAudioManager::Instance()) player->PlaySE(soundNumber);
+void play_se(engine::Engine& engine, int soundNumber) {
+  if (auto* player = veskAudioManager::Instance(engine)) player->PlaySE(soundNumber);
 }
 
 void Se_goVesk::describe(engine::TypeBuilder<Se_goVesk>& t) {
   t.field("noSE", &Se_goVesk::noSE);
   t.op("Sego", &Se_goVesk::Sego);
 }
-void Se_goVesk::Sego() { play_se(noSE); }
+void Se_goVesk::Sego() { play_se(engine(), noSE); }
 
 void Se_go2Vesk::describe(engine::TypeBuilder<Se_go2Vesk>& t) {
   t.field("noSE", &Se_go2Vesk::noSE);
   t.op("Sego2", &Se_go2Vesk::Sego2);
 }
-void Se_go2Vesk::Sego2() { play_se(noSE); }
+void Se_go2Vesk::Sego2() { play_se(engine(), noSE); }
 
 ENGINE_COMPONENT(veskAudioManager);
 ENGINE_COMPONENT(Se_goVesk);

@@ -37,6 +37,6 @@ class Se_go2Vesk : public engine::Component {
 };
 
 // Plays effect n on the player, if there is one (the lookup logs when there is not).
-void play_se(int soundNumber);
+void play_se(engine::Engine& engine, int soundNumber);
 
 }  // namespace game

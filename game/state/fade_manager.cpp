@@ -10,7 +10,7 @@ void FadeManager::describe(engine::TypeBuilder<FadeManager>& t) {
 }
 
 void FadeManager::awake() {
-  if (Instance() != this) {
+  if (Instance(engine()) != this) {
     destroy_self();
     return;
   }
@@ -56,8 +56,8 @@ engine::Task FadeManager::TransScene(std::string scene, float interval) {
   isFading = false;
 }
 
-bool load_level(const std::string& scene, float interval) {
-  auto* fader = FadeManager::Instance();
+bool load_level(engine::Engine& engine, const std::string& scene, float interval) {
+  auto* fader = FadeManager::Instance(engine);
   if (!fader) return false;
   fader->LoadLevel(scene, interval);
   return true;

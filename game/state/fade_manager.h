@@ -23,6 +23,6 @@ class FadeManager : public SingletonBehaviour<FadeManager> {
 };
 
 // Starts a switch through the switcher, if there is one (the lookup logs when not).
-bool load_level(const std::string& scene, float interval);
+bool load_level(engine::Engine& engine, const std::string& scene, float interval);
 
 }  // namespace game

@@ -4,14 +4,14 @@
 namespace game {
 
 void veskFlagManager::awake() {
-  if (Instance() == this) engine().scene().keep_across_loads(&object());
+  if (Instance(engine()) == this) engine().scene().keep_across_loads(&object());
   else destroy_object();
 }
 
 void veskFlagManager::describe(engine::TypeBuilder<veskFlagManager>& t) { t.op("ResetFlags", &veskFlagManager::ResetFlags); }
 
 void GdManager::awake() {
-  if (Instance() == this) engine().scene().keep_across_loads(&object());
+  if (Instance(engine()) == this) engine().scene().keep_across_loads(&object());
   else destroy_object();
 }
 

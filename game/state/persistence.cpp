@@ -16,15 +16,17 @@ std::string key(const char* prefix, size_t index) {
 }
 
 template <class Store>
-void save(engine::Prefs& prefs, const char* prefix) {
-  auto* store = Store::Instance();
+void save(engine::Engine& engine, const char* prefix) {
+  auto* store = Store::Instance(engine);
+  auto& prefs = engine.prefs();
   if (!store) return;
   for (size_t i = 0; i < store->flags.size(); ++i) prefs.set_int(key(prefix, i), store->flags.at(i) ? 1 : 0);
 }
 
 template <class Store>
-void load(engine::Prefs& prefs, const char* prefix) {
-  auto* store = Store::Instance();
+void load(engine::Engine& engine, const char* prefix) {
+  auto* store = Store::Instance(engine);
+  auto& prefs = engine.prefs();
   if (!store) return;
   for (size_t i = 0; i < store->flags.size(); ++i) store->flags.put(i, prefs.get_int(key(prefix, i)) != 0);
 }
@@ -34,9 +36,9 @@ void load(engine::Prefs& prefs, const char* prefix) {
 std::string progress_key(size_t index) { return key("veskflag", index); }
 std::string consent_key(size_t index) { return key("gd", index); }
 
-void save_progress(engine::Prefs& prefs) { save<veskFlagManager>(prefs, "veskflag"); }
-void restore_progress(engine::Prefs& prefs) { load<veskFlagManager>(prefs, "veskflag"); }
-void save_consent(engine::Prefs& prefs) { save<GdManager>(prefs, "gd"); }
-void load_consent(engine::Prefs& prefs) { load<GdManager>(prefs, "gd"); }
+void save_progress(engine::Engine& engine) { save<veskFlagManager>(engine, "veskflag"); }
+void restore_progress(engine::Engine& engine) { load<veskFlagManager>(engine, "veskflag"); }
+void save_consent(engine::Engine& engine) { save<GdManager>(engine, "gd"); }
+void load_consent(engine::Engine& engine) { load<GdManager>(engine, "gd"); }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/prefs.h"
+#include "engine/engine.h"
 
 namespace game {
 
@@ -11,9 +11,9 @@ std::string progress_key(size_t index);  // "veskflag007"
 std::string consent_key(size_t index);   // "gd001"
 
 // Each goes through the store's Instance; a missing store stops it (after the lookup's log line).
-void save_progress(engine::Prefs& prefs);     // every progress flag, in rising order
-void restore_progress(engine::Prefs& prefs);  // every flag overwritten; missing reads 0, non-zero true
-void save_consent(engine::Prefs& prefs);
-void load_consent(engine::Prefs& prefs);
+void save_progress(engine::Engine& engine);     // every progress flag, in rising order
+void restore_progress(engine::Engine& engine);  // every flag overwritten; missing reads 0, non-zero true
+void save_consent(engine::Engine& engine);
+void load_consent(engine::Engine& engine);
 
 }  // namespace game

@@ -10,14 +10,15 @@ namespace game {
 template <class T>
 class SingletonBehaviour : public engine::Component {
  public:
-  // The one instance of T: the cached one while it lives, else the first live T on a
-  // shown object of the loaded scenes. Logs "<Type>is nothing" when there is none.
-  static T* Instance() {
-    if (T* cached = instance_.get()) return cached;
-    engine::Engine* e = engine::Engine::current();
-    T* found = e ? e->scene().find_first<T>() : nullptr;
-    instance_ = engine::Ref<T>(found);
-    if (!found && e) e->log_error(type_name() + "is nothing");
+  // The one instance of T among the engine's scenes: the cached one while it lives there,
+  // else the first live T on a shown object. Logs "<Type>is nothing" when there is none.
+  // The caller names the engine it works in (a component, its own), so that two engines
+  // alive at once never hand each other their managers.
+  static T* Instance(engine::Engine& engine) {
+    if (T* cached = instance_.get(); cached && &cached->engine() == &engine) return cached;
+    T* found = engine.scene().find_first<T>();
+    instance_ = found;
+    if (!found) engine.log_error(type_name() + "is nothing");
     return found;
   }
 

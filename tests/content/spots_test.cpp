@@ -70,7 +70,7 @@ TEST(RoomSpots, NoneIsCoveredOrTooSmallToTap) {
   game.load("vesktitle");
   game.frames(1);
   // The greeting windows closed, as after the first minute of play.
-  auto* flags = game::veskFlagManager::Instance();
+  auto* flags = game::veskFlagManager::Instance(game.engine());
   flags->flags.set(game::Flag::StoryClosed, true);
   flags->flags.set(game::Flag::HowtoClosed, true);
   game.load("veskroom1");

@@ -80,9 +80,9 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   rooms_ = engine_->scene().find("PanelRooms");
   items_ = engine_->scene().find("PanelItems");
   if (!rooms_ || !items_) return "the room scene has no PanelRooms or no PanelItems";
-  if (!game::veskFlagManager::Instance()) return "the room scene has no flag store";
+  if (!game::veskFlagManager::Instance(*engine_)) return "the room scene has no flag store";
   // The search plays millions of operations: no sound effects are recorded meanwhile.
-  if (auto* audio = game::veskAudioManager::Instance()) audio->se = false;
+  if (auto* audio = game::veskAudioManager::Instance(*engine_)) audio->se = false;
 
   std::string error;
   std::function<void(engine::Object&, int, int)> walk = [&](engine::Object& o, int view, int page) {
@@ -147,7 +147,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
 
 State Room::read() const {
   State s;
-  auto* store = game::veskFlagManager::Instance();
+  auto* store = game::veskFlagManager::Instance(*engine_);
   for (size_t i : progress_flags_)
     if (store->flags.at(i)) set_bit(s.flags, i);
   // Between views: view 0, which no button is offered at.
@@ -157,7 +157,7 @@ State Room::read() const {
 }
 
 void Room::apply(const State& s) {
-  auto* store = game::veskFlagManager::Instance();
+  auto* store = game::veskFlagManager::Instance(*engine_);
   // Only the flags that differ from what the store holds are written.
   if (!applied_valid_) {
     store->flags.clear();
@@ -195,7 +195,7 @@ const std::vector<size_t>& Room::offered_at(int view, int page) {
 }
 
 State Room::step(const State& s, size_t mi, game::FlagWatch<game::kProgressFlagCount>* watch) {
-  auto* store = game::veskFlagManager::Instance();
+  auto* store = game::veskFlagManager::Instance(*engine_);
   const Move& m = moves_[mi];
   apply(s);
   if (watch) {

@@ -27,7 +27,9 @@ inline std::vector<std::string> scenes_loaded(testing_support::TestGame& game) {
   return out;
 }
 
-inline bool consent(game::Consent c) { return game::GdManager::Instance()->flags[c]; }
+inline bool consent(testing_support::TestGame& game, game::Consent c) {
+  return game::GdManager::Instance(game.engine())->flags[c];
+}
 
 // Calls an operation between frames, as a button of this frame would.
 inline void call_now(testing_support::TestGame& game, const std::string& type, const std::string& op) {

@@ -101,8 +101,8 @@ TEST_P(SelectButton, AsksListedCountriesAndHandsEveryOtherOverToTheTitle) {
     game.find("KUNI")->label->text = c.text;
   }
   call_now(game, "gdprSystem", "Selectbutton");
-  EXPECT_TRUE(consent(Consent::ConsentDone));
-  EXPECT_FALSE(consent(Consent::NonPersonalAds));
+  EXPECT_TRUE(consent(game, Consent::ConsentDone));
+  EXPECT_FALSE(consent(game, Consent::NonPersonalAds));
   EXPECT_EQ(shown("GDAD"), c.asks);
   EXPECT_EQ(shown("TANK"), !c.asks);
   if (c.asks) {
@@ -155,8 +155,8 @@ TEST_F(ConsentScene, AcceptingStoresBothFlagsAndGoesToTheTitle) {
   EXPECT_EQ(game.engine().scene_name(), "gdpr");
   game.wait(0.2);
   EXPECT_EQ(game.engine().scene_name(), "vesktitle");
-  EXPECT_TRUE(consent(Consent::ConsentDone));
-  EXPECT_TRUE(consent(Consent::NonPersonalAds));
+  EXPECT_TRUE(consent(game, Consent::ConsentDone));
+  EXPECT_TRUE(consent(game, Consent::NonPersonalAds));
 }
 
 TEST_F(ConsentScene, DecliningThenGoingBackReturnsToTheQuestionWithNothingStored) {

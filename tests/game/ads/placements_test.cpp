@@ -56,18 +56,18 @@ class Placements : public ::testing::Test {
   // The placements read the consent answer at their creation: set it first.
   void open(const std::string& scene, bool non_personalised) {
     game.load("setup");
-    game::GdManager::Instance()->flags.set(Consent::NonPersonalAds, non_personalised);
+    game::GdManager::Instance(game.engine())->flags.set(Consent::NonPersonalAds, non_personalised);
     game.load(scene);
     take_ads(game);
   }
   void open_recording(const std::string& scene, bool non_personalised) {
     game.load("setup");
-    game::GdManager::Instance()->flags.set(Consent::NonPersonalAds, non_personalised);
+    game::GdManager::Instance(game.engine())->flags.set(Consent::NonPersonalAds, non_personalised);
     take_ads(game);
     game.load(scene);
   }
-  bool flag150() { return game::veskFlagManager::Instance()->flags[Flag::MovieShowing]; }
-  void set_flag150(bool v) { game::veskFlagManager::Instance()->flags.set(Flag::MovieShowing, v); }
+  bool flag150() { return game::veskFlagManager::Instance(game.engine())->flags[Flag::MovieShowing]; }
+  void set_flag150(bool v) { game::veskFlagManager::Instance(game.engine())->flags.set(Flag::MovieShowing, v); }
   platform::RecordingAdLayer& ads() { return game.platform().ads(); }
   void pause_and_resume() {
     game.platform().inject({platform::EventKind::Pause});

@@ -44,10 +44,10 @@ class Ending : public ::testing::Test {
     // The flags come from the room, where the player switched the music off or not.
     game->load("room");
     game->frames(1);
-    game::veskFlagManager::Instance()->flags.set(Flag::BgmOff, music_off);
+    game::veskFlagManager::Instance(game->engine())->flags.set(Flag::BgmOff, music_off);
     game->load("ending");
   }
-  bool flag(Flag f) { return game::veskFlagManager::Instance()->flags[f]; }
+  bool flag(Flag f) { return game::veskFlagManager::Instance(game->engine())->flags[f]; }
   std::vector<std::string> taken(const std::string& channel) {
     std::vector<std::string> out;
     for (auto& v : game->platform().recorder().take_new(channel)) out.push_back(v.get<std::string>());

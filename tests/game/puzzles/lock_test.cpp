@@ -75,7 +75,7 @@ class Locks : public ::testing::TestWithParam<int> {
     game->find(name())->set_active(true);
     game->frames(1);
     game->sounds();
-    flags = game::veskFlagManager::Instance();
+    flags = game::veskFlagManager::Instance(game->engine());
     ASSERT_NE(flags, nullptr);
   }
 
@@ -231,7 +231,7 @@ TEST(LockFive, SetsItsFlagBeforeTheSoundAndMovesTheStripAfterIt) {
   std::vector<std::pair<bool, long>> seen;  // flag 115 and the view when sound 4 starts
   platform.on_effect = [&](int cue) {
     if (cue == 4)
-      seen.emplace_back(game::veskFlagManager::Instance()->flags[Flag::Box5Solved],
+      seen.emplace_back(game::veskFlagManager::Instance(engine)->flags[Flag::Box5Solved],
                         view_of(engine.scene().find("PanelRooms")->local_position.x));
   };
   lock->AnswerButton();

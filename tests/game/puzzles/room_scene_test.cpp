@@ -21,7 +21,7 @@ using testing_support::TestGame;
 void enter_room(TestGame& game) {
   game.load("vesktitle");
   game.frames(1);
-  auto* flags = game::veskFlagManager::Instance();
+  auto* flags = game::veskFlagManager::Instance(game.engine());
   flags->flags.set(Flag::StoryClosed, true);
   flags->flags.set(Flag::HowtoClosed, true);
   game.load("veskroom1");
@@ -53,7 +53,7 @@ TEST(RoomScene, EveryLockOpensByTapsWithTheAnswerFromTheSettings) {
     std::string base = "Canvas/PanelRooms/" + view_name(view) + "/" + name;
     for (size_t i = 0; i < answer.size(); ++i)
       for (int k = 0; k < answer[i]; ++k) ASSERT_TRUE(game.tap(base + "/B" + std::to_string(i + 1)));
-    if (lock.precondition >= 0) game::veskFlagManager::Instance()->flags.set(static_cast<game::Flag>(lock.precondition), true);
+    if (lock.precondition >= 0) game::veskFlagManager::Instance(game.engine())->flags.set(static_cast<game::Flag>(lock.precondition), true);
     game.sounds();
     ASSERT_TRUE(game.tap(base + "/Answer"));
     EXPECT_EQ(game.sounds(), std::vector<int>{4});

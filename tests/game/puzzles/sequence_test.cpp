@@ -48,7 +48,7 @@ class Sequences : public ::testing::Test {
   }
   long view() { return view_of(game->find("PanelRooms")->local_position.x); }
   engine::Object* strip() { return game->find("PanelRooms"); }
-  bool flag(Flag f) { return game::veskFlagManager::Instance()->flags[f]; }
+  bool flag(Flag f) { return game::veskFlagManager::Instance(game->engine())->flags[f]; }
   // Runs the operation in the coming frame; returns that frame's number.
   long call(const std::string& op) {
     long frame = game->engine().frame_count();
@@ -116,8 +116,8 @@ TEST_F(Sequences, ASecondTapPlaysOnlyItsSoundAndSchedulesNothing) {
 }
 
 TEST_F(Sequences, AGameRestoredAfterTheSequenceKeepsThePanelsAndOnlyPlaysTheSound) {
-  game::veskFlagManager::Instance()->flags.set(Flag::Anime1Done, true);
-  game::veskFlagManager::Instance()->flags.set(Flag::Anime2Done, true);
+  game::veskFlagManager::Instance(game->engine())->flags.set(Flag::Anime1Done, true);
+  game::veskFlagManager::Instance(game->engine())->flags.set(Flag::Anime2Done, true);
   call("VeskAmime1.Anime1");
   call("VeskAmime2.Anime2");
   EXPECT_EQ(game->sounds(), (std::vector<int>{7, 7}));

@@ -178,8 +178,8 @@ TEST_P(Endings, SoundSwitchAndTheControllerGoneAtOnce) {
   ASSERT_TRUE(game_.call(std::string("MovesVesk.") + c.op));
   EXPECT_EQ(game_.sounds(), c.sounds);
   EXPECT_EQ(game_.engine().scene().find_first<game::MovesVesk>(), nullptr);
-  ASSERT_NE(game::FadeManager::Instance(), nullptr);
-  EXPECT_TRUE(game::FadeManager::Instance()->isFading);
+  ASSERT_NE(game::FadeManager::Instance(game_.engine()), nullptr);
+  EXPECT_TRUE(game::FadeManager::Instance(game_.engine())->isFading);
   // A second tap during the fade finds no controller and starts nothing.
   EXPECT_FALSE(game_.call(std::string("MovesVesk.") + c.op));
   EXPECT_TRUE(game_.sounds().empty());

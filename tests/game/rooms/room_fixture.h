@@ -70,7 +70,7 @@ class RoomFixture : public ::testing::Test {
     game_.sounds();
   }
 
-  game::veskFlagManager& store() { return *game::veskFlagManager::Instance(); }
+  game::veskFlagManager& store() { return *game::veskFlagManager::Instance(game_.engine()); }
   void set_flags(const Flags& flags) {
     for (int f : flags) store().flags.put(static_cast<size_t>(f), true);
   }

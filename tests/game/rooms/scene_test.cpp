@@ -21,7 +21,7 @@ using testing_support::TestGame;
 // who comes back to it sees it.
 void load_room(TestGame& game) {
   game.load("veskroom1");
-  auto* store = game::veskFlagManager::Instance();
+  auto* store = game::veskFlagManager::Instance(game.engine());
   ASSERT_NE(store, nullptr);
   store->flags.set(game::Flag::StoryClosed, true);
   store->flags.set(game::Flag::HowtoClosed, true);
@@ -148,7 +148,7 @@ TEST(RoomScene, FromEveryViewTheButtonsLeadBackToTheStart) {
 TEST(RoomScene, APickupAndAUseByTaps) {
   TestGame game;
   load_room(game);
-  auto& flags = game::veskFlagManager::Instance()->flags;
+  auto& flags = game::veskFlagManager::Instance(game.engine())->flags;
   ASSERT_TRUE(game.tap("V001_Idou22vesk"));
   EXPECT_FLOAT_EQ(game.find("PanelRooms")->local_position.x, -2500.0f * 99);
   ASSERT_TRUE(game.tap("V100_Item1get1vesk"));

@@ -45,7 +45,7 @@ TEST(Rules, RunsTheFirstCaseThatHoldsWithItsEffectsInOrder) {
   content.scene("s", state_tests::scene_with_managers());
   testing_support::TestGame game(content.path());
   ASSERT_EQ(game.engine().load_scene_now("s"), "");
-  auto& flags = game::veskFlagManager::Instance()->flags;
+  auto& flags = game::veskFlagManager::Instance(game.engine())->flags;
   struct Case {
     const char* name;
     bool idou09, picked6;
@@ -63,7 +63,7 @@ TEST(Rules, RunsTheFirstCaseThatHoldsWithItsEffectsInOrder) {
     flags.set(Flag::Idou09Done, c.idou09);
     flags.set(Flag::PickedItem6, c.picked6);
     Recorder host;
-    EXPECT_EQ(run_rule(kLever, host), c.ran);
+    EXPECT_EQ(run_rule(game.engine(), kLever, host), c.ran);
     EXPECT_EQ(host.done, c.done);
     EXPECT_EQ(flags[Flag::Idou09Done], c.idou09_after);
   }
@@ -71,7 +71,7 @@ TEST(Rules, RunsTheFirstCaseThatHoldsWithItsEffectsInOrder) {
   constexpr Rule kNever = rule("Never", when({on(Flag::Box5Solved)}, {view(2)}));
   flags.set(Flag::Box5Solved, false);
   PagesOnly pages;
-  EXPECT_EQ(run_rule(kNever, pages), -1);
+  EXPECT_EQ(run_rule(game.engine(), kNever, pages), -1);
   EXPECT_TRUE(pages.pages.empty());
 }
 

@@ -29,7 +29,7 @@ class Music : public ::testing::Test {
   }
   void start(bool music_off) {
     game->load("empty");
-    flags().flags.set(game::Flag::BgmOff, music_off);
+    flags(*game).flags.set(game::Flag::BgmOff, music_off);
     game->load("room");
     game->frames(1);
     game->sounds();
@@ -63,10 +63,10 @@ TEST_F(Music, PlayRestartsFromTheBeginningAndClearsTheFlagStopSetsIt) {
   EXPECT_TRUE(music().playing);
   ASSERT_TRUE(game->call("BgmManagerVesk.BgmStop"));
   EXPECT_FALSE(music().playing);
-  EXPECT_TRUE(flags().flags[game::Flag::BgmOff]);
+  EXPECT_TRUE(flags(*game).flags[game::Flag::BgmOff]);
   ASSERT_TRUE(game->call("BgmManagerVesk.BgmPlay"));
   EXPECT_TRUE(music().playing);
-  EXPECT_FALSE(flags().flags[game::Flag::BgmOff]);
+  EXPECT_FALSE(flags(*game).flags[game::Flag::BgmOff]);
   EXPECT_EQ(game->sounds(), std::vector<int>{}) << "on and off play no effect";
 }
 

@@ -39,18 +39,20 @@ inline std::string links_settings() {
     "review": "https://links.test/review"}})";
 }
 
-inline game::veskFlagManager& flags() { return *game::veskFlagManager::Instance(); }
+inline game::veskFlagManager& flags(testing_support::TestGame& game) {
+  return *game::veskFlagManager::Instance(game.engine());
+}
 
 // Indices of the progress flags now set.
-inline std::set<int> set_flags() {
+inline std::set<int> set_flags(testing_support::TestGame& game) {
   std::set<int> out;
   for (size_t i = 0; i < 256; ++i)
-    if (flags().flags.at(i)) out.insert(static_cast<int>(i));
+    if (flags(game).flags.at(i)) out.insert(static_cast<int>(i));
   return out;
 }
 
-inline void put_flags(const std::set<int>& on) {
-  for (int i : on) flags().flags.put(static_cast<size_t>(i), true);
+inline void put_flags(testing_support::TestGame& game, const std::set<int>& on) {
+  for (int i : on) flags(game).flags.put(static_cast<size_t>(i), true);
 }
 
 // Strings recorded on a channel since its last read.

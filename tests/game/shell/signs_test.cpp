@@ -28,7 +28,7 @@ class Blinker : public ::testing::Test {
     }
     return switched;
   }
-  void offline(bool off) { flags().flags.set(game::Flag::Offline, off); }
+  void offline(bool off) { flags(*game).flags.set(game::Flag::Offline, off); }
   FixtureContent content;
   std::optional<TestGame> game;
 };

@@ -30,7 +30,7 @@ TEST_P(Splash, LoadsConsentAtCreationAndGoesOnAfterThreeSeconds) {
   TestGame g(content.path(), data.path());
   g.load("splash");
   // Read at creation, before any frame.
-  auto* consent = game::GdManager::Instance();
+  auto* consent = game::GdManager::Instance(g.engine());
   ASSERT_NE(consent, nullptr);
   EXPECT_EQ(consent->flags[game::Consent::ConsentDone], GetParam().stored.value("gd000", 0) != 0);
   EXPECT_EQ(consent->flags[game::Consent::NonPersonalAds], GetParam().stored.value("gd001", 0) != 0);
@@ -78,20 +78,20 @@ TEST_P(StartGame, ResetsOrRestoresThenSwitchesOnce) {
   TestGame g(content.path(), data.path());
   g.load("vesktitle");
   g.frames(1);
-  put_flags(c.in_memory);
+  put_flags(g, c.in_memory);
   g.sounds();
 
   ASSERT_TRUE(g.call(std::string("MovesTitleVesk.") + c.op));
-  EXPECT_EQ(set_flags(), c.after);
+  EXPECT_EQ(set_flags(g), c.after);
   EXPECT_EQ(g.sounds(), std::vector<int>{2});
-  EXPECT_TRUE(game::FadeManager::Instance()->isFading);
+  EXPECT_TRUE(game::FadeManager::Instance(g.engine())->isFading);
   // The controller has gone: a second tap finds nothing to run, and only one switch runs.
   EXPECT_FALSE(g.call("MovesTitleVesk.NewScene"));
   EXPECT_FALSE(g.call("MovesTitleVesk.LoadScene"));
   g.wait(2.1);
   EXPECT_EQ(g.engine().scene_name(), "veskroom1");
   g.wait(2.1);
-  EXPECT_FALSE(game::FadeManager::Instance()->isFading);
+  EXPECT_FALSE(game::FadeManager::Instance(g.engine())->isFading);
   auto loads = take_strings(g, "scenes");
   EXPECT_EQ(std::count(loads.begin(), loads.end(), "veskroom1"), 1);
   EXPECT_EQ(g.sounds(), std::vector<int>{});
@@ -110,11 +110,11 @@ TEST(StartGame, WithoutTheSwitcherNothingChanges) {
   TestGame g(content.path());
   g.load("vesktitle");
   g.frames(1);
-  put_flags({5, 147});
+  put_flags(g, {5, 147});
   g.log();
   ASSERT_TRUE(g.call("MovesTitleVesk.NewScene"));
   // The switch comes first: with no switcher the flags are not reset and no sound plays.
-  EXPECT_EQ(set_flags(), (std::set<int>{5, 147}));
+  EXPECT_EQ(set_flags(g), (std::set<int>{5, 147}));
   EXPECT_EQ(g.sounds(), std::vector<int>{});
   auto log = g.log();
   EXPECT_NE(std::find(log.begin(), log.end(), "FadeManageris nothing"), log.end());
@@ -127,15 +127,15 @@ TEST(Title, ClearsTheMovieFlagAtCreationAndFollowsReachability) {
   content.scene("other", scene(""));
   TestGame g(content.path());
   g.load("other");
-  put_flags({150, 0});
+  put_flags(g, {150, 0});
   g.load("vesktitle");
-  EXPECT_EQ(set_flags(), std::set<int>{0}) << "flag 150 is cleared at creation";
+  EXPECT_EQ(set_flags(g), std::set<int>{0}) << "flag 150 is cleared at creation";
   EXPECT_FALSE(g.find("NetworkWindow")->active_self()) << "hidden at creation";
   for (bool online : {false, true, false}) {
     g.platform().set_reachable(online);
     g.frames(1);
     EXPECT_EQ(g.find("NetworkWindow")->active_self(), !online);
-    EXPECT_EQ(flags().flags[game::Flag::Offline], !online);
+    EXPECT_EQ(flags(g).flags[game::Flag::Offline], !online);
   }
 }
 

@@ -37,7 +37,7 @@ class Windows : public ::testing::Test {
     content.scene("empty", scene(""));
     game.emplace(content.path());
     game->load("empty");
-    put_flags(flags_before);
+    put_flags(*game, flags_before);
     game->load("veskroom1");
   }
   FixtureContent content;
@@ -61,12 +61,12 @@ TEST_P(WindowMoves, FlagThenSoundThenNoticeThenTween) {
   game->find(c.window)->local_position = {c.from, 0, 0};
   game->find("seikou")->set_active(true);
   game->sounds();
-  auto before = set_flags();
+  auto before = set_flags(*game);
   ASSERT_TRUE(game->call(std::string("MovesWindowVesk.") + c.op));
   EXPECT_EQ(game->sounds(), std::vector<int>{8});
   auto expected = before;
   if (c.flag >= 0) expected.insert(c.flag);
-  EXPECT_EQ(set_flags(), expected);
+  EXPECT_EQ(set_flags(*game), expected);
   EXPECT_EQ(game->find("seikou")->active_self(), !c.hides_seikou);
   if (c.frames == 0) {
     EXPECT_EQ(pos(*game, c.window), (engine::Vec3{c.to, 0, 0}));
@@ -171,11 +171,11 @@ class Links : public Windows, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(Links, EachOpensItsPageAndNothingElse) {
   start();
-  auto before = set_flags();
+  auto before = set_flags(*game);
   ASSERT_TRUE(game->call(std::string("MovesWindowVesk.") + GetParam().op));
   EXPECT_EQ(take_strings(*game, "urls"), std::vector<std::string>{GetParam().url});
   EXPECT_EQ(game->sounds(), std::vector<int>{});
-  EXPECT_EQ(set_flags(), before);
+  EXPECT_EQ(set_flags(*game), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Links,
@@ -193,7 +193,7 @@ TEST_F(Windows, NoInternetNoticeFollowsReachabilityEveryFrame) {
     game->platform().set_reachable(online);
     game->frames(1);
     EXPECT_EQ(game->find("NetworkWindow")->active_self(), !online);
-    EXPECT_EQ(flags().flags[game::Flag::Offline], !online);
+    EXPECT_EQ(flags(*game).flags[game::Flag::Offline], !online);
   }
 }
 

@@ -31,7 +31,7 @@ class Fade : public ::testing::Test {
   // Starts a switch inside a frame (as a button would) and returns the frame's number.
   long start(float interval, const std::string& scene = "to") {
     long frame = game->engine().frame_count();
-    game->engine().post([=] { game::load_level(scene, interval); });
+    game->engine().post([this, scene, interval] { game::load_level(game->engine(), scene, interval); });
     game->frames(1);
     return frame;
   }
@@ -71,7 +71,7 @@ TEST_P(FadeTimes, DarkensLoadsAndBrightens) {
   }
   EXPECT_EQ(loaded_at, load_frame);
   EXPECT_NE(game->find("Arrived"), nullptr);
-  EXPECT_FALSE(game::FadeManager::Instance()->isFading);
+  EXPECT_FALSE(game::FadeManager::Instance(game->engine())->isFading);
 }
 
 // 1/60 s frames summed in 32-bit floats: t first exceeds 2 after 121 steps and 3 after 181.
@@ -97,7 +97,7 @@ TEST_F(Fade, ASecondSwitchRunsAlongsideAndTheVeilStopsWithTheFirst) {
   start(1, "from");
   bool saw_to = false;
   int frames = 0;
-  while (game::FadeManager::Instance()->isFading && frames < 400) {
+  while (game::FadeManager::Instance(game->engine())->isFading && frames < 400) {
     game->frames(1);
     ++frames;
     saw_to = saw_to || game->engine().scene_name() == "to";
@@ -113,7 +113,7 @@ TEST_F(Fade, AnUnloadableSceneStillFadesBackIn) {
   start(0.5f, "nowhere");
   game->wait(1.2);
   EXPECT_EQ(game->engine().scene_name(), "from");
-  EXPECT_FALSE(game::FadeManager::Instance()->isFading);
+  EXPECT_FALSE(game::FadeManager::Instance(game->engine())->isFading);
   EXPECT_EQ(veil(*game), -1);
 }
 

@@ -24,20 +24,20 @@ TEST(Managers, ALaterSceneKeepsTheFirstStoresAndItsCopiesRemoveThemselves) {
   content.scene("two", scene_with_managers(R"({"name": "Marker"})"));
   TestGame game(content.path());
   game.load("one");
-  auto* flags = game::veskFlagManager::Instance();
-  auto* consent = game::GdManager::Instance();
-  auto* audio = game::veskAudioManager::Instance();
-  auto* fader = game::FadeManager::Instance();
+  auto* flags = game::veskFlagManager::Instance(game.engine());
+  auto* consent = game::GdManager::Instance(game.engine());
+  auto* audio = game::veskAudioManager::Instance(game.engine());
+  auto* fader = game::FadeManager::Instance(game.engine());
   flags->flags.set(Flag::HaveItem3, true);
   consent->flags.set(game::Consent::ConsentDone, true);
 
   game.engine().load_scene("two");
   game.frames(1);
   EXPECT_EQ(game.engine().scene_name(), "two");
-  EXPECT_EQ(game::veskFlagManager::Instance(), flags);
-  EXPECT_EQ(game::GdManager::Instance(), consent);
-  EXPECT_EQ(game::veskAudioManager::Instance(), audio);
-  EXPECT_EQ(game::FadeManager::Instance(), fader);
+  EXPECT_EQ(game::veskFlagManager::Instance(game.engine()), flags);
+  EXPECT_EQ(game::GdManager::Instance(game.engine()), consent);
+  EXPECT_EQ(game::veskAudioManager::Instance(game.engine()), audio);
+  EXPECT_EQ(game::FadeManager::Instance(game.engine()), fader);
   EXPECT_TRUE(flags->flags[Flag::HaveItem3]);
   EXPECT_TRUE(consent->flags[game::Consent::ConsentDone]);
 
@@ -72,14 +72,14 @@ TEST(Managers, TwoStoresInOneSceneKeepTheFirstFound) {
   EXPECT_NE(game.find("First"), nullptr);
   game.frames(1);
   EXPECT_EQ(game.find("Second"), nullptr);
-  EXPECT_EQ(&game::veskFlagManager::Instance()->object(), game.find("First"));
+  EXPECT_EQ(&game::veskFlagManager::Instance(game.engine())->object(), game.find("First"));
 }
 
 // Asks for the flag store in its own creation step, before the store's has run.
 class EarlyAsker : public engine::Component {
  public:
   static inline game::veskFlagManager* seen = nullptr;
-  void awake() override { seen = game::veskFlagManager::Instance(); }
+  void awake() override { seen = game::veskFlagManager::Instance(engine()); }
 };
 ENGINE_COMPONENT(EarlyAsker);
 
@@ -104,15 +104,36 @@ TEST(Managers, AMissingManagerLogsOneLinePerLookup) {
   TestGame game(content.path());
   game.load("empty");
   game.log();
-  EXPECT_EQ(game::veskFlagManager::Instance(), nullptr);
-  EXPECT_EQ(game::veskFlagManager::Instance(), nullptr);
-  game::play_se(3);  // stops at the lookup
+  EXPECT_EQ(game::veskFlagManager::Instance(game.engine()), nullptr);
+  EXPECT_EQ(game::veskFlagManager::Instance(game.engine()), nullptr);
+  game::play_se(game.engine(), 3);  // stops at the lookup
   auto log = game.log();
   EXPECT_EQ(count_lines(log, "veskFlagManageris nothing"), 2);
   EXPECT_EQ(count_lines(log, "veskAudioManageris nothing"), 1);
   EXPECT_EQ(log.size(), 3u);
-  EXPECT_FALSE(game::load_level("x", 1));
+  EXPECT_FALSE(game::load_level(game.engine(), "x", 1));
   EXPECT_EQ(game.log(), (std::vector<std::string>{"FadeManageris nothing"}));
+}
+
+// Two games alive at once (as in a tool that plays two rooms side by side): each finds
+// its own managers, whichever asked first.
+TEST(Managers, TwoEnginesAliveAtOnceEachFindTheirOwnStore) {
+  FixtureContent content;
+  content.scene("one", scene_with_managers());
+  TestGame first(content.path());
+  first.load("one");
+  TestGame second(content.path());
+  second.load("one");
+  auto* mine = game::veskFlagManager::Instance(first.engine());
+  auto* theirs = game::veskFlagManager::Instance(second.engine());
+  ASSERT_NE(mine, nullptr);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_NE(mine, theirs);
+  EXPECT_EQ(&mine->engine(), &first.engine());
+  EXPECT_EQ(&theirs->engine(), &second.engine());
+  mine->flags.set(Flag::HaveItem3, true);
+  EXPECT_FALSE(game::veskFlagManager::Instance(second.engine())->flags[Flag::HaveItem3]);
+  EXPECT_EQ(game::veskFlagManager::Instance(first.engine()), mine);
 }
 
 TEST(Managers, ResetFlagsClearsEveryFlagAndKeepsTheLength) {
@@ -120,13 +141,13 @@ TEST(Managers, ResetFlagsClearsEveryFlagAndKeepsTheLength) {
   content.scene("one", scene_with_managers());
   TestGame game(content.path());
   game.load("one");
-  auto* store = game::veskFlagManager::Instance();
+  auto* store = game::veskFlagManager::Instance(game.engine());
   for (size_t i = 0; i < store->flags.size(); i += 7) store->flags.put(i, true);
   store->ResetFlags();
   EXPECT_EQ(store->flags.size(), 256u);
   for (size_t i = 0; i < store->flags.size(); ++i) EXPECT_FALSE(store->flags.at(i)) << i;
   EXPECT_FALSE(store->flags.put(256, true));  // the raw path refuses indices outside the store
-  auto* consent = game::GdManager::Instance();
+  auto* consent = game::GdManager::Instance(game.engine());
   consent->flags.put(1, true);
   consent->ResetFlags();
   EXPECT_EQ(consent->flags.size(), 2u);
@@ -150,16 +171,16 @@ TEST_P(SoundEffects, PlayByNumber) {
                                                                               {"type": "Se_go2Vesk", "fields": {"noSE": 8}}]})"));
   TestGame game(content.path());
   game.load("s");
-  game::veskAudioManager::Instance()->se = c.se;
+  game::veskAudioManager::Instance(game.engine())->se = c.se;
   game.log();
   std::string op = c.op;
   if (op == "twice") {
-    game::play_se(4);
-    game::play_se(7);
+    game::play_se(game.engine(), 4);
+    game::play_se(game.engine(), 7);
   } else if (op == "Sego" || op == "Sego2") {
     ASSERT_TRUE(game.call(op == "Sego" ? "Se_goVesk.Sego" : "Se_go2Vesk.Sego2"));
   } else {
-    game::play_se(std::stoi(op));
+    game::play_se(game.engine(), std::stoi(op));
   }
   EXPECT_EQ(game.sounds(), c.played);
   auto log = game.log();

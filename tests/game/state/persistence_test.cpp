@@ -19,8 +19,8 @@ class Persistence : public ::testing::Test {
     content.scene("s", scene_with_managers());
     game.emplace(content.path());
     game->load("s");
-    store = game::veskFlagManager::Instance();
-    consent = game::GdManager::Instance();
+    store = game::veskFlagManager::Instance(game->engine());
+    consent = game::GdManager::Instance(game->engine());
   }
   engine::Prefs& prefs() { return game->engine().prefs(); }
   FixtureContent content;
@@ -39,7 +39,7 @@ TEST_F(Persistence, SaveWritesEveryKeyOneOrZero) {
   store->flags.set(Flag::HaveItem1, true);
   store->flags.set(Flag::SelectItem1, true);
   store->flags.set(Flag::StoryClosed, true);
-  game::save_progress(prefs());
+  game::save_progress(game->engine());
   int ones = 0;
   for (size_t i = 0; i < 256; ++i) {
     std::string key = game::progress_key(i);
@@ -52,7 +52,7 @@ TEST_F(Persistence, SaveWritesEveryKeyOneOrZero) {
   EXPECT_EQ(ones, 3);
   // A second save overwrites the same keys.
   store->flags.set(Flag::HaveItem1, false);
-  game::save_progress(prefs());
+  game::save_progress(game->engine());
   EXPECT_EQ(prefs().get_int("veskflag001"), 0);
   EXPECT_EQ(prefs().values().size(), 256u);
 }
@@ -60,7 +60,7 @@ TEST_F(Persistence, SaveWritesEveryKeyOneOrZero) {
 TEST_F(Persistence, RestoreOverwritesEveryFlagMissingReadsFalseNonZeroTrue) {
   for (size_t i = 0; i < 256; i += 3) store->flags.put(i, true);  // whatever was in memory
   prefs().set_int("veskflag120", 5);
-  game::restore_progress(prefs());
+  game::restore_progress(game->engine());
   for (size_t i = 0; i < 256; ++i) EXPECT_EQ(store->flags.at(i), i == 120) << i;
 }
 
@@ -75,7 +75,7 @@ class ConsentLoad : public Persistence, public ::testing::WithParamInterface<Con
 TEST_P(ConsentLoad, ReadsBothKeys) {
   for (auto& [k, v] : GetParam().stored) prefs().set_int(k, v);
   consent->flags.set(game::Consent::NonPersonalAds, true);
-  game::load_consent(prefs());
+  game::load_consent(game->engine());
   EXPECT_EQ(consent->flags[game::Consent::ConsentDone], GetParam().done);
   EXPECT_EQ(consent->flags[game::Consent::NonPersonalAds], GetParam().non_personal);
 }
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConsentLoad,
 
 TEST_F(Persistence, ConsentSaveWritesTwoKeys) {
   consent->flags.set(game::Consent::ConsentDone, true);
-  game::save_consent(prefs());
+  game::save_consent(game->engine());
   EXPECT_EQ(prefs().get_int("gd000"), 1);
   EXPECT_EQ(prefs().get_int("gd001"), 0);
   EXPECT_TRUE(prefs().has_key("gd001"));
@@ -98,7 +98,7 @@ TEST_F(Persistence, ConsentSaveWritesTwoKeys) {
 
 TEST_F(Persistence, ASaveReachesTheFileAtTheEndOfItsFrame) {
   store->flags.set(Flag::HaveItem2, true);
-  game->engine().post([&] { game::save_progress(prefs()); });
+  game->engine().post([&] { game::save_progress(game->engine()); });
   game->frames(1);
   engine::Prefs reread(game->data_dir() / "prefs.json", nullptr);
   EXPECT_EQ(reread.get_int("veskflag002"), 1);

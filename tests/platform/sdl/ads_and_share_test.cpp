@@ -225,7 +225,7 @@ class HouseAdsTest : public SdlTest {
     ASSERT_TRUE(platform_);
     engine_ = std::make_unique<engine::Engine>(*platform_, content_.path());
     ASSERT_EQ(engine_->load_scene_now("setup"), "");
-    game::GdManager::Instance()->flags.set(game::Consent::NonPersonalAds, false);
+    game::GdManager::Instance(*engine_)->flags.set(game::Consent::NonPersonalAds, false);
     ASSERT_EQ(engine_->load_scene_now(scene), "");
     drain();
     frames(4);

@@ -76,7 +76,7 @@ TEST_F(SdlTest, TheSwitchsVeilDarkensTheWholeWindow) {
     return shot ? pixel_at(*shot, 300, 480) : Pixel{-1, -1, -1};
   };
   EXPECT_TRUE(near(centre(), {255, 255, 255}, 3)) << centre();
-  engine.post([] { game::load_level("to", 1.0f); });
+  engine.post([&engine] { game::load_level(engine, "to", 1.0f); });
   frame();
   for (int k = 0; k < 30; ++k) frame();
   Pixel half = centre();
