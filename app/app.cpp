@@ -1,6 +1,7 @@
 // Wiring of the program; nothing stored is touched before every check has passed.
 #include "app/app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -230,6 +231,22 @@ int run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
   while (program.step()) {
   }
   return program.close();
+}
+
+void run_and_exit(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  auto* program = new Program();  // never taken down: the process ends with it
+  int rc = 0;
+  if (auto early = program->open(args, in, out, err)) {
+    rc = *early;
+  } else {
+    while (program->step()) {
+    }
+    rc = program->close();
+  }
+  out.flush();
+  err.flush();
+  std::fflush(nullptr);
+  std::_Exit(rc);
 }
 
 }  // namespace app

@@ -15,6 +15,12 @@ namespace app {
 
 // Exit codes: 0 done, 1 a script line failed, 2 bad command line or unusable folders.
 int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// `run` as the whole life of the process: once the last save is written and the output
+// flushed, the process ends with that code without taking the window, the audio device,
+// the pictures and the scene down one by one (the system frees them all at once), so
+// that a closed window is gone at once.
+[[noreturn]] void run_and_exit(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                               std::ostream& err);
 
 // The same program a frame at a time, for a host that owns the frame loop (a browser).
 class Program {

@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return app::run(args, std::cin, std::cout, std::cerr);
+  app::run_and_exit(args, std::cin, std::cout, std::cerr);
 }

@@ -38,6 +38,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
       so.picture_cache_views = views->get<double>();
     so.house_ads.promos = game::house_promos(settings, read_texts(content_dir));
     so.process_ends_with_it = true;
+    so.audio_in_background = true;
     if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder
     so.language = options.language;
     so.fallback_language = base.language;
@@ -54,6 +55,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
 #ifdef __EMSCRIPTEN__
     // The page paces frames and has no threads; pictures arrive from the server as needed.
     so.pace_frames = false;
+    so.audio_in_background = false;  // no threads
     so.prefetching = platform::sdl::Prefetching::PerFrame;
     so.arrival = std::make_shared<platform::web::PictureFetcher>(content_dir / "art", content_dir / "art-index.txt", "art/");
     so.clip_arriving = platform::web::clips_arriving(content_dir, content_dir / "audio-index.txt",

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   o.pace_frames = false;  // paced here, so that a frame's own cost can be timed
   o.open_links = false;
   o.reachable = false;
+  o.audio_in_background = true;  // as the game opens it
   std::string error;
   auto sdl = platform::sdl::SdlPlatform::create(o, &error);
   if (!sdl) {

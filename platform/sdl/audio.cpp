@@ -16,8 +16,10 @@ namespace {
 constexpr int kChannels = 16;
 // The first channels play loops only: effects never take them, and no effect that gives
 // way for a newer one is a loop.
-constexpr int kLoopChannels = 2;
+constexpr int kLoopChannels = Audio::kLoopChannels;
 constexpr int kEffectGroup = 1;
+// Effects asked for while the device opens that are still played once it is open.
+constexpr std::size_t kMaxWaitingEffects = 8;
 
 int mixer_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -31,24 +33,64 @@ bool safe_clip(const std::string& clip) {
 
 }  // namespace
 
-Audio::Audio(std::filesystem::path content_dir, LogFn log) : content_dir_(std::move(content_dir)), log_(std::move(log)) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (log_) log_(std::string("no audio device (") + SDL_GetError() + "): playing silently");
-    return;
-  }
+Audio::Opened Audio::open_device() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {false, SDL_GetError()};
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    if (log_) log_(std::string("no audio device (") + Mix_GetError() + "): playing silently");
+    Opened failed{false, Mix_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return failed;
   }
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kLoopChannels);
   Mix_GroupChannels(kLoopChannels, kChannels - 1, kEffectGroup);
-  open_ = true;
+  return {true, ""};
+}
+
+Audio::Audio(std::filesystem::path content_dir, LogFn log, bool in_background)
+    : content_dir_(std::move(content_dir)), log_(std::move(log)) {
+  opening_ = true;
+  if (in_background) {
+    opener_ = std::thread([this] {
+      result_ = open_device();
+      opened_ = true;
+    });
+  } else {
+    result_ = open_device();
+    opened_ = true;
+    settle(true);
+  }
+}
+
+void Audio::settle(bool wait) {
+  if (!opening_ || (!wait && !opened_)) return;
+  if (opener_.joinable()) opener_.join();
+  opening_ = false;
+  open_ = result_.ok;
+  auto effects = std::exchange(waiting_effects_, {});
+  auto loops = std::exchange(waiting_loops_, {});
+  if (!open_) {
+    if (log_) log_("no audio device (" + result_.error + "): playing silently");
+    waiting_music_.clear();
+    return;
+  }
+  for (int channel = 0; channel < kLoopChannels; ++channel)
+    if (const auto& asked = loops[static_cast<std::size_t>(channel)])
+      if (Mix_Chunk* c = chunk(asked->clip); c && Mix_PlayChannel(channel, c, -1) == channel)
+        Mix_Volume(channel, mixer_volume(asked->volume));
+  for (const auto& asked : effects) play_effect(asked.clip, asked.volume);
+  poll();  // the music asked for
+  if (paused_) set_paused(true);
+}
+
+bool Audio::has_device() {
+  settle(true);
+  return open_;
 }
 
 Audio::~Audio() {
+  if (opener_.joinable()) opener_.join();
+  if (opening_) open_ = result_.ok;
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -82,6 +124,11 @@ Mix_Chunk* Audio::chunk(const std::string& clip) {
 }
 
 void Audio::play_effect(const std::string& clip, float volume) {
+  settle(false);
+  if (opening_) {
+    if (waiting_effects_.size() < kMaxWaitingEffects) waiting_effects_.push_back({clip, volume});
+    return;
+  }
   if (!open_) return;
   Mix_Chunk* c = chunk(clip);
   if (!c) return;
@@ -95,12 +142,19 @@ void Audio::play_effect(const std::string& clip, float volume) {
 }
 
 void Audio::poll() {
-  if (waiting_music_.empty() || (arriving_ && arriving_(waiting_music_))) return;
+  settle(false);
+  if (opening_ || waiting_music_.empty() || (arriving_ && arriving_(waiting_music_))) return;
   std::string clip = std::exchange(waiting_music_, {});
   music_play(clip, waiting_volume_);
 }
 
 void Audio::music_play(const std::string& clip, float volume) {
+  settle(false);
+  if (opening_) {
+    waiting_music_ = clip;
+    waiting_volume_ = volume;
+    return;
+  }
   if (!open_) return;
   waiting_music_.clear();
   if (arriving_ && arriving_(clip)) {
@@ -130,6 +184,16 @@ void Audio::music_play(const std::string& clip, float volume) {
 }
 
 int Audio::loop_play(const std::string& clip, float volume) {
+  settle(false);
+  if (opening_) {
+    for (int channel = 0; channel < kLoopChannels; ++channel)
+      if (auto& waiting = waiting_loops_[static_cast<std::size_t>(channel)]; !waiting) {
+        waiting = Asked{clip, volume};
+        return channel;
+      }
+    fail_once(clip, "every loop channel is busy");
+    return -1;
+  }
   if (!open_) return -1;
   Mix_Chunk* c = chunk(clip);
   if (!c) return -1;
@@ -143,15 +207,19 @@ int Audio::loop_play(const std::string& clip, float volume) {
 }
 
 void Audio::loop_stop(int handle) {
+  settle(false);
+  if (opening_ && handle >= 0 && handle < kLoopChannels) waiting_loops_[static_cast<std::size_t>(handle)].reset();
   if (open_ && handle >= 0 && handle < kLoopChannels) Mix_HaltChannel(handle);
 }
 
 void Audio::music_stop() {
+  settle(false);
   waiting_music_.clear();
   if (open_) Mix_HaltMusic();
 }
 
 void Audio::music_set_volume(float volume) {
+  settle(false);
   waiting_volume_ = volume;
   if (open_) Mix_VolumeMusic(mixer_volume(volume));
 }
@@ -159,6 +227,8 @@ void Audio::music_set_volume(float volume) {
 bool Audio::music_playing() const { return open_ && Mix_PlayingMusic() != 0; }
 
 void Audio::set_paused(bool paused) {
+  settle(false);
+  paused_ = paused;
   if (!open_) return;
   if (paused) {
     Mix_Pause(-1);

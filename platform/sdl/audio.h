@@ -2,11 +2,16 @@
 // audio device every call is silently accepted.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -17,13 +22,17 @@ class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  // `content_dir`: clips are named relative to it ("audio/se00.wav").
-  Audio(std::filesystem::path content_dir, LogFn log);
+  // `content_dir`: clips are named relative to it ("audio/se00.wav"). `in_background`:
+  // the device is opened on a thread of its own, as finding one can take a tenth of a
+  // second that the first frame would wait; what is asked for meanwhile plays once it
+  // is open.
+  Audio(std::filesystem::path content_dir, LogFn log, bool in_background = false);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  bool has_device() const { return open_; }
+  // Waits for a device being opened.
+  bool has_device();
   // The program is ending: every sound stops now and the device is left to the end of
   // the process, as closing it waits out two of its buffers (tens of milliseconds).
   void leave_device_to_exit() { leave_open_ = true; }
@@ -44,7 +53,21 @@ class Audio {
   void set_arriving(std::function<bool(const std::string&)> arriving) { arriving_ = std::move(arriving); }
   void poll();
 
+  static constexpr int kLoopChannels = 2;
+
  private:
+  struct Opened {
+    bool ok = false;
+    std::string error;
+  };
+  struct Asked {
+    std::string clip;
+    float volume = 1;
+  };
+  static Opened open_device();
+  // Takes in the device once the thread opening it is done (with `wait`, waits for it),
+  // then plays what was asked for meanwhile.
+  void settle(bool wait);
   Mix_Chunk* chunk(const std::string& clip);
   void fail_once(const std::string& clip, const std::string& why);
 
@@ -57,8 +80,17 @@ class Audio {
   Mix_Music* music_ = nullptr;
   std::string music_clip_;
   std::function<bool(const std::string&)> arriving_;
-  std::string waiting_music_;  // asked for before it arrived
+  std::string waiting_music_;  // asked for before it arrived, or before the device was open
   float waiting_volume_ = 1;
+
+  // While the device is being opened.
+  bool opening_ = false;
+  std::thread opener_;
+  std::atomic<bool> opened_{false};
+  Opened result_;  // written by the opener before `opened_`
+  std::vector<Asked> waiting_effects_;
+  std::array<std::optional<Asked>, kLoopChannels> waiting_loops_;  // by the channel handed out
+  bool paused_ = false;
 };
 
 }  // namespace platform::sdl

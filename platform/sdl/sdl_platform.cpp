@@ -141,7 +141,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
 
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
   p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir, p->system_language()), warn);
-  p->audio_ = std::make_unique<Audio>(o.content_dir, warn);
+  p->audio_ = std::make_unique<Audio>(o.content_dir, warn, o.audio_in_background);
   if (o.clip_arriving) p->audio_->set_arriving(o.clip_arriving);
 
   HouseAdOptions house = o.house_ads;
@@ -473,12 +473,43 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
   }
 }
 
+bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) const {
+  if (item.rotation_deg != 0 || to_byte(item.tint.a) != 255) return false;
+  // Plain rectangles and engine textures (no alpha) are opaque; a picture may not be.
+  bool opaque = item.kind == DrawKind::Rect || (item.kind == DrawKind::Sprite && item.texture_id >= 0 &&
+                                                textures_.count(item.texture_id));
+  if (!opaque) return false;
+  int out_w = 0, out_h = 0;
+  output_size(&out_w, &out_h);
+  Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
+  if (item.has_clip) dst = dst.intersect(item.screen_space ? item.clip : box.to_pixels(item.clip));
+  if (!item.screen_space) dst = dst.intersect(Rect{box.x, box.y, box.w, box.h});  // never the bars
+  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= static_cast<float>(out_w) && dst.y + dst.h >= static_cast<float>(out_h);
+}
+
 void SdlPlatform::draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);  // the bars
   Letterbox box = letterbox();
-  for (const auto& item : list.items) draw_item(item, box);
+  // What lies under an opaque cover of the whole window (the veil of a scene switch at
+  // its darkest) is not drawn: its pictures are decoded ahead instead, so that the frame
+  // that shows them finds them ready and this one waits on none of them.
+  std::size_t first = 0;
+  for (std::size_t i = list.items.size(); i-- > 0;)
+    if (covers_output(list.items[i], box)) {
+      first = i;
+      break;
+    }
+  covered_.clear();
+  for (std::size_t i = 0; i < first; ++i) {
+    const DrawItem& item = list.items[i];
+    if (item.kind != DrawKind::Sprite || item.texture_id >= 0 || item.picture.empty()) continue;
+    Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
+    float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
+    covered_.push_back({item.picture, dst.w / uw, dst.h / uh});
+  }
+  for (std::size_t i = first; i < list.items.size(); ++i) draw_item(list.items[i], box);
   // The ads over everything, in output pixels.
   for (const auto& item : ads_overlay_.items) draw_item(item, box);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -502,8 +533,8 @@ void SdlPlatform::submit(const DrawList& list) {
     waiting_picture_ = false;
     draw(list);
   }
-  std::vector<PictureCache::Next> next;
-  next.reserve(list.prefetch.size());
+  std::vector<PictureCache::Next> next = covered_;  // drawn first when the cover lifts
+  next.reserve(covered_.size() + list.prefetch.size());
   for (const auto& p : list.prefetch)
     if (!options_.arrival || options_.arrival->ready(p.picture, false))
       next.push_back({p.picture, p.w * box.scale, p.h * box.scale});

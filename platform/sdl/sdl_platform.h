@@ -51,6 +51,7 @@ struct SdlOptions {
   bool echo_log = true;                 // log lines also to stderr
   bool open_links = true;               // false: links are only recorded
   bool process_ends_with_it = false;    // the program ends when the platform goes: quit fast
+  bool audio_in_background = false;     // the audio device opens on a thread, not before the first frame
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
   std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)
@@ -114,6 +115,8 @@ class SdlPlatform : public Platform, public Automation {
  private:
   SdlPlatform() = default;
   void draw(const DrawList& list);
+  // An opaque item over the whole window: nothing listed before it shows.
+  bool covers_output(const DrawItem& item, const Letterbox& box) const;
   void draw_item(const DrawItem& item, const Letterbox& box);
   // Offers a tap in output pixels to the ads; true when one took it.
   bool ads_take_tap(float px, float py, const ScreenInfo& s);
@@ -159,6 +162,7 @@ class SdlPlatform : public Platform, public Automation {
   Letterbox drawn_box_;
   bool presented_this_frame_ = false;
   long presented_ = 0;
+  std::vector<PictureCache::Next> covered_;  // pictures the last drawn frame hid under a cover
   std::uint64_t start_counter_ = 0;
   double last_frame_end_ = 0;
   double last_draw_seconds_ = 0;

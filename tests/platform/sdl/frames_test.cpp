@@ -89,6 +89,16 @@ TEST_F(SdlTest, TheSwitchsVeilDarkensTheWholeWindow) {
   EXPECT_TRUE(near(pixel_at(*shot, 5, 480), {0, 0, 0}, 2)) << "the bar";
 }
 
+// A frame of one picture over the whole canvas.
+platform::DrawList covering_picture(const std::string& picture) {
+  platform::DrawList list;
+  platform::DrawItem item;
+  item.picture = picture;
+  item.dst = {0, 0, 1080, 1920};
+  list.items.push_back(item);
+  return list;
+}
+
 // An idle frame, one that would draw what is on screen already, is neither drawn nor
 // presented again; any change to the list, a texture or the window draws anew, and the
 // picture on screen stays in the cache through idle frames however many neighbours come.
@@ -98,11 +108,7 @@ TEST_F(SdlTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorPresentedAgain) {
   o.picture_cache_bytes = 3u * 540 * 960 * 4 + 1000;  // the view and two of its four neighbours
   auto p = open(540, 960, o);
   ASSERT_TRUE(p);
-  platform::DrawList idle;
-  platform::DrawItem back;
-  back.picture = "v0.png";
-  back.dst = {0, 0, 1080, 1920};
-  idle.items.push_back(back);
+  platform::DrawList idle = covering_picture("v0.png");
   platform::DrawItem label;
   label.kind = platform::DrawKind::Text;
   label.text = "Open";
@@ -165,6 +171,54 @@ TEST_F(SdlTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorPresentedAgain) {
   p->submit(idle);
   p->end_frame();
   EXPECT_EQ(p->frames_presented(), before + 2) << "an uncovered window was not drawn";
+}
+
+// Under an opaque veil over the whole window (a scene switch at its darkest) nothing is
+// drawn, so that frame decodes nothing; what it hides is decoded ahead for the frame the
+// veil lifts. A veil that lets anything through hides nothing.
+TEST_F(SdlTest, PicturesUnderAnOpaqueVeilAreDecodedAheadNotOnItsFrame) {
+  write_picture(art() / "room.png", 1080, 1920, 200, 120, 40);
+  platform::RgbImage black;
+  black.width = black.height = 2;
+  black.pixels.assign(12, 0);
+  struct Case {
+    const char* what;
+    float alpha, width, rotation;
+    bool decoded_on_the_frame;
+  } cases[] = {
+      {"opaque over the window", 1, 540, 0, false},
+      {"see-through", 0.6f, 540, 0, true},
+      {"over half the window", 1, 270, 0, true},
+      {"turned", 1, 540, 10, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto p = open(540, 960);
+    ASSERT_TRUE(p);
+    p->upload_texture(3, black);
+    platform::DrawList list = covering_picture("room.png");
+    platform::DrawItem veil;
+    veil.texture_id = 3;
+    veil.screen_space = true;
+    veil.dst = {0, 0, c.width, 960};
+    veil.rotation_deg = c.rotation;
+    veil.tint = {0, 0, 0, c.alpha};
+    list.items.push_back(veil);
+    p->submit(list);
+    EXPECT_EQ(p->pictures().stats().loads, c.decoded_on_the_frame ? 1 : 0);
+    if (c.decoded_on_the_frame) continue;
+    auto shot = p->capture_screen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {0, 0, 0}, 2)) << pixel_at(*shot, 270, 480);
+    p->pictures().drain();
+    list.items[1].tint.a = 0.5f;  // the veil lifting
+    p->submit(list);
+    p->submit(list);
+    EXPECT_EQ(p->pictures().stats().loads, 0) << "the frame the veil lifts decoded the room";
+    shot = p->capture_screen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {100, 60, 20}, 4)) << pixel_at(*shot, 270, 480);
+  }
 }
 
 // The machine's language from its locale, as SDL reads it, in the game's names.

@@ -216,5 +216,40 @@ TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
   EXPECT_NE(lines[0].find("no audio device"), std::string::npos);
 }
 
+// A device opened on its own thread: music, loops and effects asked for before it is
+// open play once it is, a loop stopped meanwhile does not, and with no device at all
+// the calls are silent and say so once.
+TEST_F(SdlTest, SoundsAskedForWhileTheDeviceOpensPlayOnceItIsOpen) {
+  content_.file("audio/se03.wav", wav(kMinute));
+  content_.file("audio/bgm.wav", wav(kMinute));
+  for (bool device : {true, false}) {
+    SCOPED_TRACE(device ? "a device" : "no device");
+    if (!device) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::vector<std::string> lines;
+    {
+      platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); }, true);
+      audio.music_play("audio/bgm.wav", 1);
+      int loop = audio.loop_play("audio/se03.wav", 0.5f);
+      int stopped = audio.loop_play("audio/se03.wav", 0.5f);
+      audio.loop_stop(stopped);
+      audio.play_effect("audio/se03.wav", 1);
+      EXPECT_EQ(audio.has_device(), device);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      if (device) {
+        EXPECT_TRUE(Mix_PlayingMusic()) << "the music asked for while opening";
+        ASSERT_GE(loop, 0);
+        EXPECT_TRUE(Mix_Playing(loop)) << "the loop asked for while opening";
+        EXPECT_FALSE(Mix_Playing(stopped)) << "a loop stopped while opening";
+        EXPECT_EQ(Mix_Playing(-1), 2) << "the loop and the effect";
+        EXPECT_TRUE(lines.empty()) << lines.front();
+      } else {
+        EXPECT_FALSE(audio.music_playing());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("no audio device"), std::string::npos);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sdl_test
