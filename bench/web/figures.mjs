@@ -16,6 +16,8 @@ const FOUR_G = { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploa
 
 
 const gz = (f) => zlib.gzipSync(fs.readFileSync(f), { level: 9 }).length;
+const brotli = (bytes) => zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } });
+const br = (f) => (fs.existsSync(f + ".br") ? fs.statSync(f + ".br").size : brotli(fs.readFileSync(f)).length);
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
 const median = (a) => { const s = [...a].sort((x, y) => x - y); return s[Math.floor(s.length / 2)]; };
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
@@ -48,6 +50,8 @@ async function firstFrame(p, counter) {
 async function main() {
   const sizes = { wasm: gz(path.join(site, "escape-room.wasm")), js: gz(path.join(site, "escape-room.js")),
                   data: gz(path.join(site, "game.data")), datajs: gz(path.join(site, "game.data.js")) };
+  // The bare program is sent as the game is: brotli made beside its code.
+  for (const f of ["bare-web.wasm", "bare-web.js"]) fs.writeFileSync(path.join(bare, f + ".br"), brotli(fs.readFileSync(path.join(bare, f))));
   fs.copyFileSync(path.join(site, "art/shell/splash_bg." + (fs.existsSync(path.join(site, "art/shell/splash_bg.webp")) ? "webp" : "png")),
                   path.join(bare, "picture.png"));
   const game = await serve(site), bareServer = await serve(bare);
@@ -118,6 +122,9 @@ async function main() {
     const bareSizes = gz(path.join(bare, "bare-web.wasm")) + gz(path.join(bare, "bare-web.js"));
     console.log(`code (gzip -9): wasm ${kb(sizes.wasm)} + js ${kb(sizes.js)} = ${kb(sizes.wasm + sizes.js)}` +
                 ` (content package ${kb(sizes.data)} + ${kb(sizes.datajs)}; bare program ${kb(bareSizes)})`);
+    const brSizes = br(path.join(site, "escape-room.wasm")) + br(path.join(site, "escape-room.js"));
+    console.log(`code as sent (brotli 11): wasm + js ${kb(brSizes)}` +
+                ` (bare program ${kb(br(path.join(bare, "bare-web.wasm")) + br(path.join(bare, "bare-web.js")))})`);
     console.log(`downloaded before the first frame (boot splash): ${kb(boot1.bytes)}`);
     console.log(`downloaded before the title can be tapped (its pictures in): ${kb(tappable)}` +
                 ` (of which sounds, the effects' package and music, arrived by then: ${kb(tappableSound)})`);

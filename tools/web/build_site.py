@@ -30,6 +30,9 @@ FIRST_SCENES = ("splash",)
 # Sounds fetched when they are first played (the music: most of the sound's bytes), so that
 # they do not hold up the title; the sound package after the first frame has the rest.
 FETCHED_SOUNDS = ("music_*",)
+# Sent compressed: the server gives a browser that takes brotli the .br beside each of
+# these (made here, at the best setting once rather than at every request), else gzip.
+PRECOMPRESSED = ("escape-room.wasm", "escape-room.js", "game.data", "game.data.js", "audio.data.js")
 CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
         "audio.data", "audio.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
 
@@ -105,6 +108,17 @@ def scene_pictures(content: Path, scenes) -> list:
                         out.add(name)
                         break
     return sorted(out)
+
+
+def precompress(out: Path, names) -> None:
+    try:
+        import brotli
+    except ImportError:  # python3-brotli: without it the server sends gzip
+        print("build_site: python3-brotli is missing: the code goes out as gzip only")
+        return
+    for name in names:
+        data = (out / name).read_bytes()
+        (out / f"{name}.br").write_bytes(brotli.compress(data, quality=11))
 
 
 def make_icons(art: Path, out_dir: Path):
@@ -191,6 +205,7 @@ def main():
     worker = (page / "sw.js").read_text()
     worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__CODE__", json.dumps(CODE))
     (out / "sw.js").write_text(worker)
+    precompress(out, PRECOMPRESSED)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Serves the browser build: the right types for WebAssembly and the manifest, gzip for
-the code and content package, and the address to open printed first."""
+"""Serves the browser build: the right types for WebAssembly and the manifest, the code
+and content package compressed (the brotli file made beside one where the browser takes
+brotli, else gzip), and the address to open printed first."""
 import argparse
 import functools
 import gzip
 import http.server
+import io
+import os
 import socket
 import sys
 
@@ -24,12 +27,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        wants = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not wants or not path.endswith(COMPRESSED):
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        if not path.endswith(COMPRESSED):
+            return super().send_head()
+        if "br" in accepted and self.fresh_brotli(path):
+            with open(path + ".br", "rb") as f:
+                return self.send_body(f.read(), path, "br")
+        if "gzip" not in accepted:
             return super().send_head()
         try:
             with open(path, "rb") as f:
-                import os
                 mtime = os.fstat(f.fileno()).st_mtime
                 cached = self.gzipped.get(path)
                 if not cached or cached[0] != mtime:
@@ -37,13 +44,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                     self.gzipped[path] = cached
         except OSError:
             return super().send_head()
-        body = cached[1]
+        return self.send_body(cached[1], path, "gzip")
+
+    @staticmethod
+    def fresh_brotli(path):
+        """A .br beside the file, made from this version of it."""
+        try:
+            return os.stat(path + ".br").st_mtime >= os.stat(path).st_mtime
+        except OSError:
+            return False
+
+    def send_body(self, body, path, encoding):
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
+        self.send_header("Vary", "Accept-Encoding")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        import io
         return io.BytesIO(body)
 
     def log_message(self, fmt, *args):
