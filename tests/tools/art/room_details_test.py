@@ -132,7 +132,12 @@ for k in range(1, 5):
     ob = bpy.data.objects["clock_%d_hand" % k]
     d = ob.matrix_world.to_3x3() @ mathutils.Vector((0, 0, 1))
     hands[k] = [d.x, d.y, d.z]
-print("PROBE " + json.dumps({"spots": out, "hands": hands}))
+marks = {}
+for name in ["barrel_%d" % n for n in range(10)] + ["barrel_tally_%d" % k for k in (1, 2, 3)]:
+    ob = bpy.data.objects[name]
+    front = ob.matrix_world.to_3x3() @ mathutils.Vector((0, -1, 0))
+    marks[name] = {"at": list(ob.matrix_world.translation), "front": list(front)}
+print("PROBE " + json.dumps({"spots": out, "hands": hands, "marks": marks}))
 """
 
 
@@ -158,7 +163,7 @@ class Model(unittest.TestCase):
         if not lines:
             raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
         probe = json.loads(lines[0][6:])
-        cls.spots, cls.hands = probe["spots"], probe["hands"]
+        cls.spots, cls.hands, cls.marks = probe["spots"], probe["hands"], probe["marks"]
         cls.plan = load_plan()
         cls.rows = table.parse()
 
@@ -178,6 +183,19 @@ class Model(unittest.TestCase):
             x, _, z = self.hands[str(k)]
             turned = math.degrees(math.atan2(x, z)) % 360
             self.assertAlmostEqual(turned, digit * 36.0, delta=1.0, msg="clock %d" % k)
+
+    def test_the_barrels_numbers_and_chalk_marks_face_the_room_and_read_from_the_left(self):
+        # The cellar's views look at the rack from the room's side (-y), x to the right.
+        for name, mark in self.marks.items():
+            self.assertLess(mark["front"][1], -0.99, name)
+        xs = [self.marks["barrel_%d" % n]["at"][0] for n in range(5)]
+        self.assertEqual(xs, sorted(xs))
+        with open(os.path.join(ROOT, "content", "settings.json")) as fh:
+            answer = json.load(fh)["locks"]["Veskbox6Answer"]
+        for k, digit in enumerate(answer, start=1):
+            tally, barrel = self.marks["barrel_tally_%d" % k]["at"], self.marks["barrel_%d" % digit]["at"]
+            self.assertAlmostEqual(tally[0], barrel[0], places=3)
+            self.assertLess(tally[1], barrel[1] - 0.15, "tally %d lies on the barrel's face" % k)
 
     def test_lock_seven_is_in_the_plinth_and_not_on_the_door(self):
         for name in self.plan["locks"]["Veskbox7Answer"]["buttons"] + ["socket_ring", "statue_head"]:

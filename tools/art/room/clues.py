@@ -123,10 +123,13 @@ def barrels(g, answer):
     tallies = {}
     for strokes, digit in enumerate(answer, start=1):
         tallies.setdefault(digit, []).append(strokes)
+    # The rack they lie in is turned half round to face the cellar (barrel_rack in below.py):
+    # each barrel turns back so that its number and chalk marks face the room, and they are
+    # laid out so that 0 to 4 read from the left as seen from the room.
     for n in range(10):
         row, col = divmod(n, 5)
-        x, z = (col - 2) * 0.44, 0.22 + row * 0.44
-        b = group("barrel_%d" % n, g, (x, 0, z), spot=False)
+        x, z = (2 - col) * 0.44, 0.22 + row * 0.44
+        b = group("barrel_%d" % n, g, (x, 0, z), (0, 0, 180), spot=False)
         cyl(b, 0.2, 0.4, (0, 0, 0), "oak", rot=(90, 0, 0), radius2=0.2)
         for dy in (-0.15, 0.15):
             torus(b, 0.2, 0.01, (0, dy, 0), "iron", rot=(90, 0, 0))
