@@ -1,5 +1,6 @@
-// The offline worker: keeps the code from the first visit and the content as the player
-// goes, so that the installed game plays without a connection once it has loaded.
+// The offline worker: keeps the code and the screens before the room from the first visit,
+// and the content as the player goes, so that the installed game plays without a
+// connection once it has loaded.
 "use strict";
 const CACHE = "escape-room-__VERSION__";
 const CODE = __CODE__;

@@ -33,6 +33,10 @@ FETCHED_SOUNDS = ("music_*",)
 # Sent compressed: the server gives a browser that takes brotli the .br beside each of
 # these (made here, at the best setting once rather than at every request), else gzip.
 PRECOMPRESSED = ("escape-room.wasm", "escape-room.js", "game.data", "game.data.js", "audio.data.js")
+# The screens before the room: the offline worker keeps their pictures from the first
+# visit, fetched or not (what the page fetched before the worker took it over is not in
+# its cache otherwise).
+BOOT_SCENES = ("splash", "gdpr", "vesktitle")
 CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
         "audio.data", "audio.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
 
@@ -200,10 +204,11 @@ def main():
 
     # The worker's cache is named after the code it holds, so a new build replaces it.
     digest = hashlib.sha256()
-    for f in CODE[1:]:
+    kept = CODE + [f"art/{name}" for name in scene_pictures(content, BOOT_SCENES)]
+    for f in kept[1:]:
         digest.update((out / f).read_bytes())
     worker = (page / "sw.js").read_text()
-    worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__CODE__", json.dumps(CODE))
+    worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__CODE__", json.dumps(kept))
     (out / "sw.js").write_text(worker)
     precompress(out, PRECOMPRESSED)
 
