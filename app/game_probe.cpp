@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/hints/hint_view.h"
 #include "game/state/fade_manager.h"
 #include "game/state/flag_names.h"
 #include "game/state/flag_stores.h"
@@ -87,6 +88,12 @@ console::PageState EscapeRoomProbe::page() const {
 bool EscapeRoomProbe::fading() const {
   auto* fader = engine_.scene().find_first<game::FadeManager>();
   return fader && fader->isFading;
+}
+
+std::optional<console::GameProbe::Hint> EscapeRoomProbe::hint() const {
+  auto* view = engine_.find_first<game::HintView>();
+  if (!view) return std::nullopt;
+  return Hint{view->current_step(), view->level() + 1};
 }
 
 }  // namespace app

@@ -16,6 +16,7 @@ class EscapeRoomProbe : public console::GameProbe {
   std::optional<int> view() const override;
   console::PageState page() const override;
   bool fading() const override;
+  std::optional<Hint> hint() const override;
 
  private:
   engine::Engine& engine_;

@@ -6,11 +6,11 @@
     /usr/bin/python3 tools/content.py --list     # the parts, and whether each can be built here
     /usr/bin/python3 tools/content.py --check    # rebuild the checked parts apart; exit 1 on any difference
 
---check rebuilds the parts that need no tool-time software (the room plan's export and
-the scenes) into a temporary folder and compares them file by file with what is
-committed, and checks that every picture the scenes name is there, so content that is
-stale against its sources fails the build's tests. The pictures and sounds need renderers
-and synthesisers the build does not have.
+--check rebuilds the parts that need no tool-time software (the room plan's export, the
+hint texts and the scenes) into a temporary folder and compares them file by file with
+what is committed, and checks that every picture the scenes name is there, so content
+that is stale against its sources fails the build's tests. The pictures and sounds need
+renderers and synthesisers the build does not have.
 
 The room's renders (tools/art/render.sh, Blender) are made apart; the scenes take in each
 current one, and the placeholder scripts draw only the pictures the scenes still name.
@@ -98,8 +98,19 @@ def check_scenes(part, tmp):
     return same_folder(out, os.path.join(ROOT, "content", "scenes")) + missing_pictures(out)
 
 
+def check_hints(part, tmp):
+    out = os.path.join(tmp, "hints.json")
+    if part.run(["--out", out]) != 0:
+        return ["the hint texts builder failed"]
+    committed = os.path.join(ROOT, "content", "hints.json")
+    if not os.path.exists(committed):
+        return ["content/hints.json: built but not committed"]
+    return [] if filecmp.cmp(out, committed, shallow=False) else ["content/hints.json: differs from what its sources build"]
+
+
 PARTS = [
     Part("plan", "tools/scenes/room_plan.py", check=check_plan),
+    Part("hints", "tools/hints/build_hints.py", check=check_hints),
     Part("scenes", "tools/scenes/build_scenes.py", check=check_scenes),
     Part("art-shell", "tools/art/shell.py", modules=["PIL"]),
     Part("art-ads", "tools/art/ads.py", modules=["PIL"]),

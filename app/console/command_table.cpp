@@ -42,6 +42,7 @@ std::vector<Command> commands() {
       {"expect paused", 1, 1, "expect paused yes|no", expect::paused},
       {"expect volume", 1, 1, "expect volume V", expect::volume},
       {"expect sounds", 0, kAnyNumber, "expect sounds [N]...", expect::sounds},
+      {"expect hint", 1, 2, "expect hint STEP|none [LEVEL]", expect::hint},
   };
   const Family families[] = {
       {"", {"pause", "resume", "quit"}, 0, 0, "{}", act::event},

@@ -39,7 +39,7 @@ FamilyHandler event, channel;
 // fails the script with what it found instead. `flag` is of the flag or the consent
 // store, `shown` visible or hidden, `recorded` a url or a log line.
 namespace expect {
-Handler scene, view, page, pos, text, music, paused, volume, sounds;
+Handler scene, view, page, pos, text, music, paused, volume, sounds, hint;
 FamilyHandler flag, shown, recorded;
 }  // namespace expect
 

@@ -115,4 +115,14 @@ void recorded(Session& s, const std::string& what, const Args& a) {
   }
 }
 
+// The step the hint window names now, by its operations, and at a level if given.
+void hint(Session& s, const Args& a) {
+  auto h = s.probe.hint();
+  if (!h) fail("expected hint " + a.joined() + ", found no hint window");
+  const std::string step = h->step.empty() ? "none" : h->step;
+  const std::string found = step + " " + std::to_string(h->level);
+  if (step != a[0]) fail("expected hint " + a[0] + ", found " + found);
+  if (a.size() > 1 && to_whole(a[1], "a level") != h->level) fail("expected hint " + a.joined() + ", found " + found);
+}
+
 }  // namespace console::expect

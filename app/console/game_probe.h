@@ -28,6 +28,13 @@ class GameProbe {
   virtual std::optional<int> view() const = 0;
   virtual PageState page() const = 0;
   virtual bool fading() const = 0;
+  // The step the hint window names for the progress now, and the level it shows (1..3);
+  // nullopt when the scene has no hint window.
+  struct Hint {
+    std::string step;
+    int level = 1;
+  };
+  virtual std::optional<Hint> hint() const { return std::nullopt; }
 };
 
 }  // namespace console

@@ -61,6 +61,16 @@ void collect(const nlohmann::json& objects, const std::string& path, float pw, f
   }
 }
 
+// The object called `name` among `objects` and their children, or null.
+const nlohmann::json* find_object(const nlohmann::json& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+      if (const auto* found = find_object(o["children"], name)) return found;
+  }
+  return nullptr;
+}
+
 // What is wrong with one label at one screen scale, or "" when it fits.
 std::string fault(TextRenderer& fonts, const LabelCase& c, float scale) {
   int px = static_cast<int>(std::lround(c.size * scale));
@@ -159,6 +169,15 @@ TEST_F(LabelsFit, EveryLabelOfEverySceneInEveryLanguage) {
   for (const auto& c : read_json(content() / "countries.json")["countries"])
     countries.push_back(c["name"].get<std::string>() + ", " + c["code"].get<std::string>());
 
+  // Every hint text, at every level, is shown in the hint window's HintStep label.
+  const auto room = read_json(content() / "scenes" / "veskroom1.json");
+  const auto* hint_label = find_object(room["objects"], "HintStep");
+  ASSERT_NE(hint_label, nullptr);
+  const auto hint_box = (*hint_label)["size"].get<std::vector<float>>();
+  const float hint_size = (*hint_label)["label"].value("size", 40.0f);
+  const auto hints = read_json(content() / "hints.json")["steps"];
+  ASSERT_GT(hints.size(), 20u);
+
   int checked = 0;
   std::vector<std::string> faults;
   for (const char* language : kLanguages) {
@@ -174,6 +193,12 @@ TEST_F(LabelsFit, EveryLabelOfEverySceneInEveryLanguage) {
       labels.push_back({"picker row", name.substr(0, name.size() - 4), 42, 660, 100});
       labels.push_back({"picker caption (KUNI)", name.substr(0, name.size() - 4), 46, 560, 100});
       labels.push_back({"CountryName", name, 50, 960, 100});
+    }
+    for (const auto& [step, texts] : hints.items()) {
+      ASSERT_TRUE(texts.contains(language)) << step << " has no text in " << language;
+      for (size_t level = 0; level < texts[language].size(); ++level)
+        labels.push_back({"hint " + step + " level " + std::to_string(level + 1), texts[language][level].get<std::string>(),
+                          hint_size, hint_box.at(0), hint_box.at(1)});
     }
     // The window opens at 540 x 960 by default, a phone at 1080 x 1920.
     for (const auto& c : labels)

@@ -65,14 +65,26 @@ void TapSearch::expand(size_t i) {
     if (!b.inside) continue;
     const State next = b.after(st);
     add(next, i, static_cast<int>(ms[k]));
-    if (keep_edges_) {
-      // The state's index: just added, or found again.
-      const size_t mask = table_.size() - 1;
-      size_t h = StateHash()(next) & mask;
-      while (states_[table_[h] - 1] != next) h = (h + 1) & mask;
-      edges_.push_back(table_[h] - 1);
-    }
+    if (keep_edges_) edges_.push_back(static_cast<std::uint32_t>(index_of(next)));
+    if (on_edge_) on_edge_(i, static_cast<int>(ms[k]), index_of(next));
   }
+}
+
+size_t TapSearch::index_of(const State& st) const {
+  const size_t mask = table_.size() - 1;
+  size_t h = StateHash()(st) & mask;
+  while (states_[table_[h] - 1] != st) h = (h + 1) & mask;
+  return table_[h] - 1;
+}
+
+void TapSearch::each_edge(const std::function<void(size_t)>& seen, const std::function<void(size_t, int, size_t)>& edge) {
+  start(states_[0]);
+  on_edge_ = edge;
+  visit([&](size_t i) {
+    seen(i);
+    return false;
+  });
+  on_edge_ = nullptr;
 }
 
 long TapSearch::visit(const std::function<bool(size_t)>& stop, size_t limit) {

@@ -41,6 +41,14 @@ class TapSearch {
   std::optional<std::pair<State, Taps>> nearest(const std::function<bool(const State&)>& dead, size_t limit);
   // Every state, and which of them can still finish.
   Exhaustive exhaust();
+  // Every state in order of taps: `seen(i)` as state i is passed on, then `edge(i, move, j)`
+  // for each branch it takes, into state j (found again or just added).
+  void each_edge(const std::function<void(size_t)>& seen, const std::function<void(size_t, int, size_t)>& edge);
+  const State& state(size_t i) const { return states_[i]; }
+  size_t parent(size_t i) const { return parent_[i]; }
+  int move(size_t i) const { return move_[i]; }  // -1 for the first state
+  // The ending buttons offered at state i, per ending (-1: none).
+  std::array<int, 4> endings_at(size_t i);
 
   size_t states() const { return states_.size(); }
   // The taps from a new game to the farthest state passed on so far.
@@ -54,8 +62,7 @@ class TapSearch {
   void expand(size_t i);
   bool add(const State& st, size_t parent, int move);
   Taps taps_to(size_t i) const;
-  // The ending buttons offered at state i, per ending (-1: none).
-  std::array<int, 4> endings_at(size_t i);
+  size_t index_of(const State& st) const;
 
   RuleBook& book_;
   std::vector<State> states_;
@@ -66,6 +73,7 @@ class TapSearch {
   size_t expanded_ = 0;
   bool keep_edges_ = false;
   std::vector<std::uint32_t> edges_, edges_from_;  // while kept: successors, and where each state's begin
+  std::function<void(size_t, int, size_t)> on_edge_;
 };
 
 }  // namespace checker

@@ -28,9 +28,11 @@ def text(name, key, size, pos, box, color=INK, align="center", valign="middle", 
 
 
 def button(name, key, pos, op, target, box=(480, 120), size=46):
+    """`op` is one operation, or a list of them run in order."""
+    ops = op if isinstance(op, list) else [op]
     return obj(name, size=box, pos=pos, image={"picture": "shell/button.png"},
                label={"text": english(key), "size": size, "color": LIGHT, "align": "center", "valign": "middle"},
-               button=[bind(op, target)], components=[localizer(key)])
+               button=[bind(o, target) for o in ops], components=[localizer(key)])
 
 
 # What the Escape key runs while a window is open (the topmost open one gets it).
@@ -115,7 +117,7 @@ def room():
     w = "MovesWindowVesk."
     menu_rows = [("MenuSave", "save", w + "Save"), ("MenuShare", "share", "Share.GoShare"),
                  ("MenuMusic", "music", "BgmManagerVesk.OpenBgmWindow"), ("MenuSNS", "follow", w + "SNSOpen"),
-                 ("MenuHint", "hints", w + "HintOpen"), ("MenuHowto", "howto", w + "OpenHowtoplay"),
+                 ("MenuHint", "hints", [w + "HintOpen", "HintView.Show"]), ("MenuHowto", "howto", w + "OpenHowtoplay"),
                  ("MenuTitle", "totitle", w + "TitleBackOpen"), ("MenuClose", "close", w + "MenuClose")]
     menu = window("Menuwindow", [text("MenuTitleText", "menu", 64, [0, 600], [800, 120])] +
                   [button(name, key, [0, 440 - 140 * i], op, c) for i, (name, key, op) in enumerate(menu_rows)] +
@@ -137,12 +139,17 @@ def room():
         button("SNSGames", "moregames", [0, -150], w + "GamesApp", c),
         button("SNSClose", "close", [0, -450], w + "SNSClose", c),
     ])
+    # The next step for the player's progress (HintView fills HintStep in the player's
+    # language), a level at a time; below it the video and the forum, as before.
     hints = window("HINTwindow", [
-        text("HintTitle", "hints", 64, [0, 560], [800, 120]),
-        text("HintText", "hinttext", 44, [0, 300], [780, 300]),
-        button("HintVideo", "hintvideo", [0, 40], w + "HintYoutube", c),
-        button("HintForum", "forum", [0, -110], w + "OnBBSgoto", c),
-        button("HintClose", "close", [0, -450], w + "HintClose", c),
+        text("HintTitle", "hints", 64, [0, 580], [800, 120]),
+        obj("HintStep", size=[780, 380], pos=[0, 310],
+            label={"text": "", "size": 44, "color": INK, "align": "center", "valign": "middle"}),
+        button("HintMore", "hintmore", [0, 50], "HintView.More", c),
+        text("HintText", "hinttext", 36, [0, -110], [780, 160]),
+        button("HintVideo", "hintvideo", [0, -260], w + "HintYoutube", c),
+        button("HintForum", "forum", [0, -400], w + "OnBBSgoto", c),
+        button("HintClose", "close", [0, -580], w + "HintClose", c),
     ])
     music = window("BgmWindow", [
         text("BgmTitle", "music", 64, [0, 560], [800, 120]),
@@ -196,6 +203,8 @@ def room():
             {"type": "TitleDaiarogu", "fields": {"Title1": "Canvas/TITLEBACKWINDOW"}},
             {"type": "Daiarogu", "fields": {"End1": "Canvas/End1"}},
             {"type": "NowNetwork", "fields": {"interval": 0.5}},
+            {"type": "HintView", "fields": {"HintStep": "Canvas/HINTwindow/HINTwindowCard/HintStep",
+                                            "HintMore": "Canvas/HINTwindow/HINTwindowCard/HintMore"}},
         ]),
     ]}
 
