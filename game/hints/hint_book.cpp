@@ -26,15 +26,13 @@ std::string check_table(const nlohmann::json& doc) {
   const size_t steps = doc["steps"].size();
   for (const auto& set : doc["sets"]) {
     if (!set.is_array() || set.size() < 3 || !set[0].is_string() || !set[1].is_number())
-      return "a set that is not [key, taps, ways...]";
+      return "a set that is not [key, taps, [step], [step, views...]...]";
     for (size_t i = 2; i < set.size(); ++i) {
-      if (!set[i].is_array() || set[i].empty()) return "a way of a set that is not a list of steps";
-      for (const auto& link : set[i]) {
-        if (!link.is_array() || link.empty()) return "a step of a set that is not [step, views...]";
-        for (const auto& v : link)
-          if (!v.is_number_unsigned()) return "a step of a set with a number that is not whole";
-        if (link[0].get<std::uint64_t>() >= steps) return "a set naming a step outside the list";
-      }
+      const auto& named = set[i];
+      if (!named.is_array() || named.empty()) return "a step of a set that is not [step, views...]";
+      for (const auto& v : named)
+        if (!v.is_number_unsigned()) return "a step of a set with a number that is not whole";
+      if (named[0].get<std::uint64_t>() >= steps) return "a set naming a step outside the list";
     }
   }
   return "";
@@ -79,18 +77,15 @@ std::shared_ptr<const HintBook> HintBook::load(const std::filesystem::path& cont
       book->error_ = "hint_steps.json: a key that is not hexadecimal";
       return book;
     }
-    std::vector<Way> ways;
+    std::vector<Named> steps;
     for (size_t i = 2; i < set.size(); ++i) {
-      Way way;
-      for (const auto& l : set[i]) {
-        Link link;
-        link.step = static_cast<std::uint16_t>(l[0].get<size_t>());
-        for (size_t v = 1; v < l.size(); ++v) link.views.push_back(l[v].get<int>());
-        way.push_back(std::move(link));
-      }
-      ways.push_back(std::move(way));
+      Named named;
+      named.step = static_cast<std::uint16_t>(set[i][0].get<size_t>());
+      for (size_t v = 1; v < set[i].size(); ++v) named.at.push_back(set[i][v].get<int>());
+      std::sort(named.at.begin(), named.at.end());
+      steps.push_back(std::move(named));
     }
-    book->sets_[key] = std::move(ways);
+    book->sets_[key] = std::move(steps);
   }
   for (const auto& [step, langs] : texts.doc["steps"].items())
     for (const auto& [lang, levels] : langs.items())
@@ -98,15 +93,12 @@ std::shared_ptr<const HintBook> HintBook::load(const std::filesystem::path& cont
   return book;
 }
 
-std::string HintBook::step_for(std::uint64_t key, int view) const {
+std::string HintBook::step_for(std::uint64_t key, int at) const {
   auto it = sets_.find(key);
   if (it == sets_.end() || it->second.empty()) return "";
-  // The latest step whose views hold the one shown, on the best way first: the steps
-  // before it are behind the player (a lock just opened, say).
-  for (const Way& way : it->second)
-    for (size_t i = way.size(); i-- > 1;)
-      if (std::find(way[i].views.begin(), way[i].views.end(), view) != way[i].views.end()) return steps_[way[i].step];
-  return steps_[it->second.front().front().step];
+  for (size_t i = 1; i < it->second.size(); ++i)
+    if (std::binary_search(it->second[i].at.begin(), it->second[i].at.end(), at)) return steps_[it->second[i].step];
+  return steps_[it->second.front().step];
 }
 
 const std::string& HintBook::text(const std::string& step, const std::string& language, int level) const {

@@ -1,6 +1,6 @@
-// The hints the game knows: per set of progress flags the next steps toward the nearest
-// ending (content/hint_steps.json, written by the completability checker) and each
-// step's texts in three levels and four languages (content/hints.json).
+// The hints the game knows: per set of progress flags and view the next step toward the
+// nearest ending (content/hint_steps.json, written by the completability checker) and
+// each step's texts in three levels and four languages (content/hints.json).
 #pragma once
 
 #include <cstdint>
@@ -24,9 +24,9 @@ class HintBook {
 
   bool empty() const { return sets_.empty(); }
   const std::string& error() const { return error_; }
-  // The step to hint at for these progress flags with this view shown: the first step of
-  // the set's best way, or a later step of a way when the view lies past the steps before
-  // it there. Empty when the set is not in the table.
+  // The step to hint at for these progress flags with this view shown (under a close-up,
+  // the view under it): the set's usual step, or the one named at that view. Empty when
+  // the set is not in the table.
   template <class Flags>
   std::string step(const Flags& flags, int view) const {
     std::uint64_t key = 0;
@@ -39,16 +39,15 @@ class HintBook {
   const std::string& text(const std::string& step, const std::string& language, int level) const;
 
  private:
-  struct Link {
+  struct Named {
     std::uint16_t step = 0;
-    std::vector<int> views;  // where this step is the next one; none for a chain's first
+    std::vector<int> at;  // views, sorted; none for the usual step
   };
-  using Way = std::vector<Link>;  // the steps up to the one that changes the flags
-  std::string step_for(std::uint64_t key, int view) const;
+  std::string step_for(std::uint64_t key, int at) const;
 
   std::vector<size_t> key_flags_;
   std::vector<std::string> steps_;
-  std::unordered_map<std::uint64_t, std::vector<Way>> sets_;  // the best way first
+  std::unordered_map<std::uint64_t, std::vector<Named>> sets_;  // the usual step first
   // step -> language -> three levels
   std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>> texts_;
   std::string error_;

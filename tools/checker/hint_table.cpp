@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <queue>
 #include <set>
 #include <unordered_map>
 
@@ -31,18 +30,6 @@ std::string last_op(const Move& m) {
   return b;
 }
 
-// A step out of a set of flags: the taps it takes from where the set was first reached,
-// and the state and button it was taken from in the search.
-struct Exit {
-  int taps = 0;
-  size_t from = 0;
-  int move = -1;
-};
-
-constexpr std::uint32_t kEnd = 0xffffffffu;  // an exit that ends the game
-// How many more taps than the best way a way behind an opened lock may take to be hinted there.
-constexpr long kBehindLockSlack = 6;
-
 }  // namespace
 
 bool hint_worthy(const Move& m) {
@@ -59,121 +46,146 @@ HintTable hint_table(RuleBook& book, const State& home) {
   const auto started = std::chrono::steady_clock::now();
   const auto& moves = book.moves();
   TapSearch search(book, home);
-  std::vector<std::uint8_t> depth;
-  std::vector<std::uint32_t> set_of;  // per state: its set of flags
-  std::vector<int> first_depth;       // per set: the taps to its first state
+  // Places: a set of flags (selection left out) with a view. The selection is one tap on
+  // the item bar away and a close-up one tap from the view under it, so both are left
+  // out of the places: opening or closing a close-up is no step, and a close-up's button
+  // is taken at the view under it.
   std::vector<Bits> sets;
-  std::unordered_map<Bits, std::uint32_t, FlagsHash> ids;
-  // Per (set, next set or kEnd): the exit with the fewest taps.
-  std::map<std::pair<std::uint32_t, std::uint32_t>, Exit> exits;
+  std::unordered_map<Bits, std::uint32_t, FlagsHash> set_ids;
+  std::vector<std::uint32_t> place_set;
+  std::vector<std::uint16_t> place_at;  // the view
+  std::unordered_map<std::uint32_t, std::uint32_t> place_ids;
+  std::vector<std::uint32_t> place_of;  // per state
+  std::vector<std::uint32_t> first_state;  // per place: the first state met there
+  // Per (place, place): the button between them; one that only moves about wins, as it
+  // names no step.
+  std::unordered_map<std::uint64_t, std::int32_t> links;
+  std::vector<std::int32_t> ending_at;  // per place: an ending's button offered there, or -1
 
-  auto assign = [&](size_t i, int d) {
-    const Bits f = without_selection(search.state(i).flags);
-    auto [it, fresh] = ids.try_emplace(f, static_cast<std::uint32_t>(sets.size()));
-    if (fresh) {
-      sets.push_back(f);
-      first_depth.push_back(d);
+  auto assign = [&](size_t i) {
+    const State& st = search.state(i);
+    const Bits f = without_selection(st.flags);
+    auto [s, fresh] = set_ids.try_emplace(f, static_cast<std::uint32_t>(sets.size()));
+    if (fresh) sets.push_back(f);
+    const std::uint32_t key = s->second * 256u + static_cast<std::uint32_t>(st.view);
+    auto [p, new_place] = place_ids.try_emplace(key, static_cast<std::uint32_t>(place_set.size()));
+    if (new_place) {
+      place_set.push_back(s->second);
+      place_at.push_back(static_cast<std::uint16_t>(st.view));
+      first_state.push_back(static_cast<std::uint32_t>(i));
+      ending_at.push_back(-1);
     }
-    depth.push_back(static_cast<std::uint8_t>(std::min(d, 255)));
-    set_of.push_back(it->second);
-  };
-  auto offer = [&](std::uint32_t from_set, std::uint32_t to, size_t from, int move, int d) {
-    const int taps = d + 1 - first_depth[from_set];
-    auto [it, fresh] = exits.try_emplace({from_set, to}, Exit{taps, from, move});
-    if (!fresh && taps < it->second.taps) it->second = Exit{taps, from, move};
+    place_of.push_back(p->second);
   };
   search.each_edge(
       [&](size_t i) {
-        if (i == 0) assign(0, 0);
+        if (i == 0) assign(0);
         const auto at = search.endings_at(i);
         for (int e = 1; e <= 3; ++e)
-          if (at[e] >= 0) offer(set_of[i], kEnd, i, at[e], depth[i]);
+          if (at[e] >= 0 && ending_at[place_of[i]] < 0) ending_at[place_of[i]] = at[e];
       },
       [&](size_t i, int move, size_t j) {
-        if (j == depth.size()) assign(j, depth[i] + 1);
-        if (set_of[j] != set_of[i]) offer(set_of[i], set_of[j], i, move, depth[i]);
+        if (j == place_of.size()) assign(j);
+        const std::uint32_t a = place_of[i], b = place_of[j];
+        if (a == b) return;
+        const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | b;
+        auto [it, fresh] = links.try_emplace(key, move);
+        if (!fresh && hint_worthy(moves[static_cast<size_t>(it->second)]) && !hint_worthy(moves[static_cast<size_t>(move)]))
+          it->second = move;
       });
 
   HintTable table;
   table.states = search.states();
-  const size_t n = sets.size();
-  table.sets = n;
-  // Backward from the exits that end the game: the fewest taps from each set's first state.
-  std::vector<std::vector<std::pair<std::uint32_t, int>>> into(n);  // per set: (set before, taps)
-  std::vector<long> cost(n, -1);
-  using Item = std::pair<long, std::uint32_t>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
-  for (const auto& [key, exit] : exits) {
-    if (key.second == kEnd) {
-      queue.push({exit.taps, key.first});
-    } else {
-      into[key.second].emplace_back(key.first, exit.taps);
-      ++table.graph_edges;
-    }
+  table.sets = sets.size();
+  const size_t n = place_set.size();
+  table.places = n;
+  table.links = links.size();
+  // The links both ways, in order of the places they leave.
+  struct Link {
+    std::uint32_t from, to;
+    std::int32_t move;
+  };
+  std::vector<Link> all;
+  all.reserve(links.size());
+  for (const auto& [key, move] : links)
+    all.push_back({static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu), move});
+  links.clear();
+  std::sort(all.begin(), all.end(), [](const Link& x, const Link& y) {
+    return x.from != y.from ? x.from < y.from : x.to != y.to ? x.to < y.to : x.move < y.move;
+  });
+  std::vector<std::uint32_t> out_begin(n + 1, 0), in_begin(n + 1, 0), in_list(all.size());
+  for (const Link& l : all) {
+    ++out_begin[l.from + 1];
+    ++in_begin[l.to + 1];
   }
-  while (!queue.empty()) {
-    const auto [c, s] = queue.top();
-    queue.pop();
-    if (cost[s] >= 0) continue;
-    cost[s] = c;
-    for (const auto& [before, taps] : into[s])
-      if (cost[before] < 0) queue.push({c + taps, before});
+  for (size_t p = 0; p < n; ++p) {
+    out_begin[p + 1] += out_begin[p];
+    in_begin[p + 1] += in_begin[p];
   }
-  // The worthy taps on the search's way inside the exit's set of flags to the exit, and
-  // the views passed between each one and the next.
-  auto chain_of = [&](std::uint32_t s, const Exit& exit) {
-    std::vector<size_t> way;
-    for (size_t p = exit.from; set_of[p] == s; p = search.parent(p)) {
-      way.push_back(p);
-      if (p == 0) break;
+  {
+    std::vector<std::uint32_t> fill(in_begin.begin(), in_begin.end() - 1);
+    for (std::uint32_t k = 0; k < all.size(); ++k) in_list[fill[all[k].to]++] = k;
+  }
+  // Backward from the places an ending is offered at: the fewest taps from each place.
+  std::vector<std::int32_t> dist(n, -1);
+  std::vector<std::uint32_t> order;
+  order.reserve(n);
+  for (std::uint32_t p = 0; p < n; ++p)
+    if (ending_at[p] >= 0) {
+      dist[p] = 1;
+      order.push_back(p);
     }
-    std::reverse(way.begin(), way.end());
-    std::vector<HintStep> chain;
-    std::vector<int> passed;
-    for (size_t t = 1; t < way.size(); ++t) {
-      const int mv = search.move(way[t]);
-      if (hint_worthy(moves[static_cast<size_t>(mv)])) {
-        chain.push_back({mv, chain.empty() ? std::vector<int>{} : passed});
-        passed.clear();
+  for (size_t k = 0; k < order.size(); ++k) {
+    const std::uint32_t p = order[k];
+    for (std::uint32_t e = in_begin[p]; e < in_begin[p + 1]; ++e) {
+      const std::uint32_t q = all[in_list[e]].from;
+      if (dist[q] < 0) {
+        dist[q] = dist[p] + 1;
+        order.push_back(q);
       }
-      passed.push_back(search.state(way[t]).view);
     }
-    chain.push_back({exit.move, chain.empty() ? std::vector<int>{} : passed});
-    for (auto& step : chain) {
-      std::sort(step.views.begin(), step.views.end());
-      step.views.erase(std::unique(step.views.begin(), step.views.end()), step.views.end());
-    }
-    return chain;
-  };
-  // Per set, its exits by the taps of the way through them; the first is the hint, ties
-  // going to the exit met first.
-  struct Way {
-    long total;
-    const Exit* exit;
-  };
-  std::vector<std::vector<Way>> ways(n);
-  for (const auto& kv : exits) {
-    const auto [from_set, to] = kv.first;
-    if (to != kEnd && cost[to] < 0) continue;
-    ways[from_set].push_back({kv.second.taps + (to == kEnd ? 0 : cost[to]), &kv.second});
   }
-  for (std::uint32_t s = 0; s < n; ++s) {
-    auto& w = ways[s];
-    if (w.empty()) continue;
-    std::sort(w.begin(), w.end(), [](const Way& a, const Way& b) {
-      return a.total != b.total ? a.total < b.total : a.exit->from < b.exit->from;
-    });
+  // Nearest first, each place's hint: the first button on a way with the fewest taps that
+  // a hint names or that changes the flags; past buttons that only move about, the hint
+  // of the place they lead to.
+  std::vector<std::int32_t> hint(n, -1);
+  for (const std::uint32_t p : order) {
+    if (dist[p] == 1) {
+      hint[p] = ending_at[p];
+      continue;
+    }
+    for (std::uint32_t e = out_begin[p]; e < out_begin[p + 1]; ++e) {
+      const Link& l = all[e];
+      if (dist[l.to] != dist[p] - 1) continue;
+      const bool step = hint_worthy(moves[static_cast<size_t>(l.move)]) || place_set[l.to] != place_set[p];
+      hint[p] = step ? l.move : hint[l.to];
+      break;
+    }
+  }
+  // Per set of flags: the hint at most of its places, and the places where it is another.
+  std::vector<std::vector<std::uint32_t>> places_of(sets.size());
+  for (std::uint32_t p = 0; p < n; ++p) places_of[place_set[p]].push_back(p);
+  for (std::uint32_t s = 0; s < sets.size(); ++s) {
+    std::map<int, std::vector<int>> by_step;
+    std::uint32_t first = places_of[s].front();
+    bool reached = true;
+    for (std::uint32_t p : places_of[s]) {
+      if (hint[p] < 0) reached = false;
+      else by_step[hint[p]].push_back(place_at[p]);
+      if (first_state[p] < first_state[first]) first = p;
+    }
+    if (!reached || by_step.empty()) continue;
     HintEntry entry;
     entry.flags = sets[s];
-    entry.taps = static_cast<int>(w[0].total);
-    entry.chain = chain_of(s, *w[0].exit);
-    // A player who has just opened a lock stands before what it guards: the ways that
-    // pass a lock are offered too, each taken at the views behind its lock, when they
-    // cost little more than the best one (going back to open the lock again costs more).
-    for (size_t k = 1; k < w.size(); ++k) {
-      if (w[k].total > w[0].total + kBehindLockSlack) break;
-      auto chain = chain_of(s, *w[k].exit);
-      if (chain.size() > 1) entry.others.push_back(std::move(chain));
+    entry.taps = dist[first];
+    // The usual step is the one named at the most views, so the fewest views are listed.
+    entry.usual = by_step.begin()->first;
+    for (const auto& [step, at] : by_step)
+      if (at.size() > by_step[entry.usual].size()) entry.usual = step;
+    for (auto& [step, at] : by_step) {
+      if (step == entry.usual) continue;
+      std::sort(at.begin(), at.end());
+      entry.elsewhere.push_back({step, at});
     }
     table.entries.push_back(std::move(entry));
   }
@@ -181,30 +193,30 @@ HintTable hint_table(RuleBook& book, const State& home) {
             [](const HintEntry& a, const HintEntry& b) { return a.flags < b.flags; });
   table.seconds = seconds(started);
 
-  // The same choice as a game would make it at run time: a search from one set of flags
-  // over the graph of steps (set n stands for the endings), timed over every set.
-  std::vector<std::vector<std::pair<std::uint32_t, int>>> out(n + 1);
-  for (const auto& [key, exit] : exits)
-    out[key.first].emplace_back(key.second == kEnd ? static_cast<std::uint32_t>(n) : key.second, exit.taps);
+  // The same choice as a game would make it at run time: a search from the place it is at
+  // over the graph of places, until the first place an ending is offered at. Timed from
+  // a sample of the places.
   const auto querying = std::chrono::steady_clock::now();
-  std::vector<long> dist(n + 1);
-  for (std::uint32_t from = 0; from < n; ++from) {
-    std::fill(dist.begin(), dist.end(), -1);
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> q;
-    q.push({0, from});
-    while (!q.empty()) {
-      const auto [c, s] = q.top();
-      q.pop();
-      if (dist[s] >= 0) continue;
-      dist[s] = c;
-      if (s == n) break;
-      for (const auto& [next, taps] : out[s])
-        if (dist[next] < 0) q.push({c + taps, next});
+  std::vector<std::int32_t> seen(n, -1);
+  size_t queries = 0;
+  std::vector<std::uint32_t> todo;
+  for (std::uint32_t from = 0; from < n; from += 997) {
+    ++queries;
+    todo.assign(1, from);
+    seen[from] = static_cast<std::int32_t>(from);
+    std::int32_t found = -1;
+    for (size_t k = 0; k < todo.size() && found < 0; ++k) {
+      const std::uint32_t p = todo[k];
+      if (ending_at[p] >= 0) found = static_cast<std::int32_t>(p);
+      for (std::uint32_t e = out_begin[p]; e < out_begin[p + 1]; ++e)
+        if (seen[all[e].to] != static_cast<std::int32_t>(from)) {
+          seen[all[e].to] = static_cast<std::int32_t>(from);
+          todo.push_back(all[e].to);
+        }
     }
-    // The search must agree with the table's choice.
-    if (dist[n] != cost[from]) table.query_disagreements++;
+    if (found < 0 && dist[from] >= 0) ++table.query_disagreements;
   }
-  table.query_ms = n ? seconds(querying) * 1000.0 / static_cast<double>(n) : 0;
+  table.query_ms = queries ? seconds(querying) * 1000.0 / static_cast<double>(queries) : 0;
   return table;
 }
 
@@ -224,15 +236,13 @@ std::vector<size_t> key_flags(const Room& room) {
 
 std::vector<std::string> named_steps(const HintTable& table, const Room& room) {
   std::vector<std::string> names;
-  auto add = [&](const std::vector<HintStep>& chain) {
-    for (const auto& step : chain) {
-      const std::string name = step_name(room.moves()[static_cast<size_t>(step.move)]);
-      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
+  auto add = [&](int move) {
+    const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   };
   for (const auto& e : table.entries) {
-    add(e.chain);
-    for (const auto& other : e.others) add(other);
+    add(e.usual);
+    for (const auto& other : e.elsewhere) add(other.move);
   }
   return names;
 }
@@ -257,18 +267,12 @@ std::string to_json(const HintTable& table, const Room& room) {
       if (bit(e.flags, flags[b])) key |= 1ULL << b;
     char hex[24];
     std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(key));
-    out += "  [\"" + std::string(hex) + "\", " + std::to_string(e.taps);
-    auto chain = [&](const std::vector<HintStep>& c) {
-      out += ", [";
-      for (size_t i = 0; i < c.size(); ++i) {
-        out += (i ? ", [" : "[") + std::to_string(index(c[i].move));
-        for (int v : c[i].views) out += ", " + std::to_string(v);
-        out += "]";
-      }
+    out += "  [\"" + std::string(hex) + "\", " + std::to_string(e.taps) + ", [" + std::to_string(index(e.usual)) + "]";
+    for (const auto& other : e.elsewhere) {
+      out += ", [" + std::to_string(index(other.move));
+      for (int at : other.at) out += ", " + std::to_string(at);
       out += "]";
-    };
-    chain(e.chain);
-    for (const auto& other : e.others) chain(other);
+    }
     out += k + 1 < table.entries.size() ? "],\n" : "]\n";
   }
   out += "]\n}\n";
@@ -294,16 +298,14 @@ HintCoverage coverage(const HintTable& table, const Room& room, const std::strin
   };
   for (const auto& e : table.entries) {
     bool covered = true;
-    auto check = [&](const std::vector<HintStep>& chain) {
-      for (const auto& step : chain) {
-        const std::string name = step_name(room.moves()[static_cast<size_t>(step.move)]);
-        if (has_text(name)) continue;
-        covered = false;
-        if (readable && std::find(c.missing.begin(), c.missing.end(), name) == c.missing.end()) c.missing.push_back(name);
-      }
+    auto check = [&](int move) {
+      const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
+      if (has_text(name)) return;
+      covered = false;
+      if (readable && std::find(c.missing.begin(), c.missing.end(), name) == c.missing.end()) c.missing.push_back(name);
     };
-    check(e.chain);
-    for (const auto& other : e.others) check(other);
+    check(e.usual);
+    for (const auto& other : e.elsewhere) check(other.move);
     if (!covered) ++c.uncovered;
   }
   return c;

@@ -1,6 +1,7 @@
-// The hint table: for every reachable set of progress flags, the next steps toward the
-// nearest ending, as the game shows them in its hint window. Built from the search by
-// taps run over every state, so it comes from the same rule book as the verdict.
+// The hint table: for every reachable set of progress flags and every view the player
+// can stand at with it, the next step toward the nearest ending, as the game shows it in
+// its hint window. Built from the search by taps run over every state, so it comes from
+// the same rule book as the verdict.
 #pragma once
 
 #include <ostream>
@@ -11,21 +12,19 @@
 
 namespace checker {
 
-// One step of a hint: a button worth a hint text, and the views at which it is the one
-// to take (empty for the first step of a chain: it is taken anywhere else).
+// A step named at some views of a set of flags.
 struct HintStep {
   int move = -1;
-  std::vector<int> views;
+  std::vector<int> at;  // views
 };
 
 // What a player holding one set of progress flags (selection left out) should do next:
-// the steps, in order, up to and including the one that changes the flags, and the taps
-// estimated from there to the nearest ending; and other ways that pass a lock, hinted at
-// the views behind it.
+// the first step that a hint names on a way with the fewest taps to the nearest ending,
+// which at most places is the usual one; the taps from where the set was first reached.
 struct HintEntry {
   Bits flags{};
-  std::vector<HintStep> chain;
-  std::vector<std::vector<HintStep>> others;
+  int usual = -1;
+  std::vector<HintStep> elsewhere;
   int taps = 0;
 };
 
@@ -33,11 +32,11 @@ struct HintTable {
   std::vector<HintEntry> entries;  // sorted by flags
   size_t sets = 0;                 // reachable sets of progress flags; those with no entry have no way to an ending
   size_t states = 0;               // the states searched
+  size_t places = 0, links = 0;    // (set of flags, view) and the taps between them
   double seconds = 0;              // to search them and choose the steps
-  double query_ms = 0;             // one search over the step graph from a set of flags, as a
-                                   // game would run it instead of looking the table up
-  size_t graph_edges = 0;          // steps between sets of flags in that graph
-  size_t query_disagreements = 0;  // sets whose taps that search finds otherwise than the table
+  double query_ms = 0;             // one search over the places from one, as a game would
+                                   // run it instead of looking the table up
+  size_t query_disagreements = 0;  // places that search finds no ending from, though the table does
 };
 
 // A button whose taps a hint names: a lock's answer, a pickup, a use, a sequence, an

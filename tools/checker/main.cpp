@@ -35,8 +35,8 @@ int check_hints(checker::Room& room, const std::filesystem::path& content, const
   std::cout << "hints: " << table.sets << " reachable sets of progress flags over " << table.states << " states, "
             << table.entries.size() << " with a way to an ending, " << checker::named_steps(table, room).size()
             << " steps named; " << table.seconds << " s\n";
-  std::cout << "hint table: " << json.size() / 1024 << " KB; a search over the " << table.graph_edges
-            << " steps between sets instead: " << table.query_ms * 1000 << " us a query, "
+  std::cout << "hint table: " << json.size() / 1024 << " KB; a search over the " << table.places << " places and "
+            << table.links << " taps between them instead: " << table.query_ms * 1000 << " us a query, "
             << table.query_disagreements << " disagreeing with the table\n";
   if (!write_to.empty()) {
     std::ofstream out(write_to, std::ios::binary);

@@ -13,11 +13,11 @@ namespace {
 using testing_support::FixtureContent;
 using testing_support::TestGame;
 
-// Flags 1 and 2 make the key. With neither set the best way is A; the way through lock L
-// to B is hinted at views 5 and 4, behind the lock. With flag 1 set: C, then D at view 7.
+// Flags 1 and 2 make the key. With neither set the step is A, but B at views 4 and 5;
+// with flag 1 set C, but D at views 3 and 7.
 constexpr const char* kTable = R"({"flags": [1, 2], "steps": ["A", "B", "C", "D", "L"], "sets": [
-  ["0", 10, [[0]], [[4], [1, 4, 5]]],
-  ["1", 5, [[2], [3, 7]]]]})";
+  ["0", 10, [0], [1, 5, 4]],
+  ["1", 5, [2], [3, 7, 3]]]})";
 
 std::string texts(const std::string& more = "") {
   auto step = [](const std::string& name) {
@@ -39,18 +39,19 @@ struct ChoiceCase {
   const char* step;
 };
 
-TEST(HintBook, ChoosesTheBestWayUnlessTheViewLiesBehindAnotherWaysLock) {
+TEST(HintBook, ChoosesTheStepOfTheFlagsAtThePlaceThePlayerStands) {
   FixtureContent content;
   content.file("hint_steps.json", kTable);
   content.file("hints.json", texts());
   auto book = game::HintBook::load(content.path());
   ASSERT_EQ(book->error(), "");
   const ChoiceCase cases[] = {
-      {"the best way, anywhere", {}, 1, "A"},
-      {"behind the opened lock", {}, 5, "B"},
-      {"further behind it", {}, 4, "B"},
-      {"a later step of the best way at its view", {1}, 7, "D"},
-      {"the first step of the best way elsewhere", {1}, 5, "C"},
+      {"the usual step", {}, 1, "A"},
+      {"a view of its own, listed first", {}, 5, "B"},
+      {"a view of its own, listed last", {}, 4, "B"},
+      {"with other flags, another usual step", {1}, 5, "C"},
+      {"and their own views", {1}, 7, "D"},
+      {"a view listed twice", {1}, 3, "D"},
       {"the selection is no part of the key", {1, 11}, 1, "C"},
       {"a set the table does not hold", {2}, 1, ""},
   };
@@ -68,12 +69,14 @@ TEST(HintBook, ADamagedFileLeavesItEmptyAndSaysWhy) {
   const DamageCase cases[] = {
       {"no table", nullptr, texts(), "hint_steps.json"},
       {"a table that is not JSON", "{\"flags\": [1", texts(), "hint_steps.json"},
-      {"a step outside the list", R"({"flags": [1], "steps": ["A"], "sets": [["0", 1, [[3]]]]})", texts(),
+      {"a step outside the list", R"({"flags": [1], "steps": ["A"], "sets": [["0", 1, [3]]]})", texts(),
        "outside the list"},
-      {"a key that is not hexadecimal", R"({"flags": [1], "steps": ["A"], "sets": [["zz", 1, [[0]]]]})", texts(),
+      {"a key that is not hexadecimal", R"({"flags": [1], "steps": ["A"], "sets": [["zz", 1, [0]]]})", texts(),
        "hexadecimal"},
+      {"a place that is not a number", R"({"flags": [1], "steps": ["A"], "sets": [["0", 1, [0], [0, "x"]]]})", texts(),
+       "not whole"},
       {"a key flag outside the store", R"({"flags": [9999], "steps": ["A"], "sets": []})", texts(), "outside the store"},
-      {"a set without ways", R"({"flags": [1], "steps": ["A"], "sets": [["0", 1]]})", texts(), "ways"},
+      {"a set without a step", R"({"flags": [1], "steps": ["A"], "sets": [["0", 1]]})", texts(), "[key, taps"},
       {"texts with two levels", kTable, R"({"steps": {"A": {"en": ["one", "two"]}}})", "three levels"},
       {"texts that are not an object", kTable, "[1, 2]", "hints.json"},
   };
