@@ -91,7 +91,7 @@ bool EscapeRoomProbe::fading() const {
 }
 
 std::optional<console::GameProbe::Hint> EscapeRoomProbe::hint() const {
-  auto* view = engine_.find_first<game::HintView>();
+  auto* view = engine_.scene().find_first<game::HintView>();
   if (!view) return std::nullopt;
   return Hint{view->current_step(), view->level() + 1};
 }

@@ -12,7 +12,8 @@ import sys
 # One row a layer, lowest first: the areas in it (folders from the top of the tree). The
 # game's areas build on each other in this order: the rule interpreter serves the items'
 # and the rooms' tables, the room's buttons run the items' pickups and uses, and the
-# endings open the shell's links.
+# endings open the shell's links; the hints read the whole game's progress and speak the
+# shell's languages.
 LAYERS = [
     ["platform"],
     ["engine"],
@@ -23,6 +24,7 @@ LAYERS = [
     ["game/shell"],
     ["game/puzzles"],
     ["game/ads"],
+    ["game/hints"],
     ["app"],
     ["tools", "bench"],
 ]

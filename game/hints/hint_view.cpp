@@ -39,7 +39,7 @@ const HintBook& HintView::book() {
 
 std::string HintView::current_step() {
   auto* f = veskFlagManager::Instance();
-  const engine::Object* rooms = engine().find("PanelRooms");
+  const engine::Object* rooms = engine().scene().find("PanelRooms");
   if (!f || !rooms) return "";
   const int view = strips::view_at(rooms->local_position.x).value_or(0);
   return book().step(f->flags, view);

@@ -151,12 +151,12 @@ TEST(HintView, ShowsTheNudgeThenEachLevelAndStartsAgainWhenTheStepIsDone) {
     game::veskFlagManager::Instance()->flags.put(1, true);
     game.frames(1);
     EXPECT_NE(label.text.find("C "), std::string::npos) << label.text;
-    EXPECT_EQ(game.engine().find_first<game::HintView>()->level(), 0);
+    EXPECT_EQ(game.engine().scene().find_first<game::HintView>()->level(), 0);
     EXPECT_TRUE(game.find("HintMore")->active_self());
     // Opened again, the hint starts over.
     ASSERT_TRUE(game.tap("HintMore"));
     ASSERT_TRUE(game.call("HintView.Show"));
-    EXPECT_EQ(game.engine().find_first<game::HintView>()->level(), 0);
+    EXPECT_EQ(game.engine().scene().find_first<game::HintView>()->level(), 0);
   }
 }
 

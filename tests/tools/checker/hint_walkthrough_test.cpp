@@ -1,6 +1,7 @@
 // The game's hints along the three walkthroughs, against searches by taps on the room:
 // at every milestone the hint names a step that starts a way to the nearest ending with
-// the fewest taps, and once that step is done the hint names another.
+// the fewest taps, and once that step is done the hint names another. The table knows a
+// close-up by the view under it, so a milestone with one open is taken with it closed.
 #include <fstream>
 #include <optional>
 #include <queue>
@@ -55,7 +56,11 @@ class HintsAlongTheWalkthroughs : public testing::Test {
     checker::State st = room_->new_game();
     std::string line;
     while (std::getline(in, line)) {
-      if (line.rfind("expect ", 0) == 0 && line.rfind("expect scene", 0) != 0) out.push_back({line, st});
+      if (line.rfind("expect ", 0) == 0 && line.rfind("expect scene", 0) != 0) {
+        checker::State closed = st;
+        closed.page = -1;
+        out.push_back({line, closed});
+      }
       if (line.rfind("tap ", 0) != 0) continue;
       auto it = by_button.find(line.substr(4));
       if (it == by_button.end()) continue;  // the title's buttons and a lock's symbols
