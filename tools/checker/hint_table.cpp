@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <queue>
 #include <set>
 #include <unordered_map>
 
@@ -57,9 +58,9 @@ HintTable hint_table(RuleBook& book, const State& home) {
   std::unordered_map<std::uint32_t, std::uint32_t> place_ids;
   std::vector<std::uint32_t> place_of;  // per state
   std::vector<std::uint32_t> first_state;  // per place: the first state met there
-  // Per (place, place): the button between them; one that only moves about wins, as it
-  // names no step.
-  std::unordered_map<std::uint64_t, std::int32_t> links;
+  // Per (place, place): the button between them and the taps it takes; of the same taps,
+  // one that only moves about wins, as it names no step.
+  std::unordered_map<std::uint64_t, std::pair<std::int32_t, std::int32_t>> links;
   std::vector<std::int32_t> ending_at;  // per place: an ending's button offered there, or -1
 
   auto assign = [&](size_t i) {
@@ -89,9 +90,20 @@ HintTable hint_table(RuleBook& book, const State& home) {
         const std::uint32_t a = place_of[i], b = place_of[j];
         if (a == b) return;
         const std::uint64_t key = (static_cast<std::uint64_t>(a) << 32) | b;
-        auto [it, fresh] = links.try_emplace(key, move);
-        if (!fresh && hint_worthy(moves[static_cast<size_t>(it->second)]) && !hint_worthy(moves[static_cast<size_t>(move)]))
-          it->second = move;
+        // A close-up's button takes the taps that opened the close-up too, as the search
+        // by taps first reached it (a close-up a step opened comes free with the step).
+        std::int32_t taps = 1;
+        for (size_t p = i; p != 0 && search.state(p).page >= 0; ++taps) {
+          const size_t q = search.parent(p);
+          if (place_set[place_of[q]] != place_set[place_of[p]]) break;
+          p = q;
+        }
+        auto [it, fresh] = links.try_emplace(key, std::pair{move, taps});
+        if (fresh) return;
+        auto& [was, was_taps] = it->second;
+        if (taps < was_taps || (taps == was_taps && hint_worthy(moves[static_cast<size_t>(was)]) &&
+                                !hint_worthy(moves[static_cast<size_t>(move)])))
+          it->second = {move, taps};
       });
 
   HintTable table;
@@ -103,12 +115,13 @@ HintTable hint_table(RuleBook& book, const State& home) {
   // The links both ways, in order of the places they leave.
   struct Link {
     std::uint32_t from, to;
-    std::int32_t move;
+    std::int32_t move, taps;
   };
   std::vector<Link> all;
   all.reserve(links.size());
-  for (const auto& [key, move] : links)
-    all.push_back({static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu), move});
+  for (const auto& [key, value] : links)
+    all.push_back({static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key & 0xffffffffu), value.first,
+                   value.second});
   links.clear();
   std::sort(all.begin(), all.end(), [](const Link& x, const Link& y) {
     return x.from != y.from ? x.from < y.from : x.to != y.to ? x.to < y.to : x.move < y.move;
@@ -128,20 +141,22 @@ HintTable hint_table(RuleBook& book, const State& home) {
   }
   // Backward from the places an ending is offered at: the fewest taps from each place.
   std::vector<std::int32_t> dist(n, -1);
-  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> order;  // the places by their taps, nearest first
   order.reserve(n);
-  for (std::uint32_t p = 0; p < n; ++p)
-    if (ending_at[p] >= 0) {
-      dist[p] = 1;
+  {
+    using Item = std::pair<std::int32_t, std::uint32_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+    for (std::uint32_t p = 0; p < n; ++p)
+      if (ending_at[p] >= 0) queue.push({1, p});
+    while (!queue.empty()) {
+      const auto [d, p] = queue.top();
+      queue.pop();
+      if (dist[p] >= 0) continue;
+      dist[p] = d;
       order.push_back(p);
-    }
-  for (size_t k = 0; k < order.size(); ++k) {
-    const std::uint32_t p = order[k];
-    for (std::uint32_t e = in_begin[p]; e < in_begin[p + 1]; ++e) {
-      const std::uint32_t q = all[in_list[e]].from;
-      if (dist[q] < 0) {
-        dist[q] = dist[p] + 1;
-        order.push_back(q);
+      for (std::uint32_t e = in_begin[p]; e < in_begin[p + 1]; ++e) {
+        const Link& l = all[in_list[e]];
+        if (dist[l.from] < 0) queue.push({d + l.taps, l.from});
       }
     }
   }
@@ -156,7 +171,7 @@ HintTable hint_table(RuleBook& book, const State& home) {
     }
     for (std::uint32_t e = out_begin[p]; e < out_begin[p + 1]; ++e) {
       const Link& l = all[e];
-      if (dist[l.to] != dist[p] - 1) continue;
+      if (dist[l.to] < 0 || dist[l.to] + l.taps != dist[p]) continue;
       const bool step = hint_worthy(moves[static_cast<size_t>(l.move)]) || place_set[l.to] != place_set[p];
       hint[p] = step ? l.move : hint[l.to];
       break;
