@@ -38,7 +38,7 @@ const HintBook& HintView::book() {
 }
 
 std::string HintView::current_step() {
-  auto* f = veskFlagManager::Instance();
+  auto* f = veskFlagManager::Instance(engine());
   const engine::Object* rooms = engine().scene().find("PanelRooms");
   if (!f || !rooms) return "";
   const int view = strips::view_at(rooms->local_position.x).value_or(0);

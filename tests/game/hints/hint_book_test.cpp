@@ -148,7 +148,7 @@ TEST(HintView, ShowsTheNudgeThenEachLevelAndStartsAgainWhenTheStepIsDone) {
     EXPECT_EQ(label.text, c.answer);
     EXPECT_FALSE(game.find("HintMore")->active_self());
     // The step is done: the next one starts at its nudge, and the button is back.
-    game::veskFlagManager::Instance()->flags.put(1, true);
+    game::veskFlagManager::Instance(game.engine())->flags.put(1, true);
     game.frames(1);
     EXPECT_NE(label.text.find("C "), std::string::npos) << label.text;
     EXPECT_EQ(game.engine().scene().find_first<game::HintView>()->level(), 0);
