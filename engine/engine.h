@@ -131,6 +131,15 @@ class Engine {
   void music_set_volume(float volume);
 
  private:
+  // A shown object that takes taps, where it is; gathered in drawing order.
+  struct Blocker {
+    const Object* object;
+    Placement placement;
+  };
+  std::vector<Blocker> tap_blockers() const;
+  Object* hit_test(const std::vector<Blocker>& blockers, float canvas_x, float canvas_y) const;
+  std::optional<std::pair<float, float>> tap_point(const std::vector<Blocker>& blockers, const Object& object) const;
+
   void handle_event(const platform::Event& event);
   void build_draw_list();
   void free_dead();

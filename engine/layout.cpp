@@ -51,7 +51,8 @@ platform::Rect child_clip(const Object& o, const Placement& p) {
 }
 
 // Walks shown objects in drawing order (parents before children, later siblings on top).
-void walk_shown(const Object& o, const Placement& parent, const std::function<void(const Object&, const Placement&)>& visit) {
+template <class Visit>
+void walk_shown(const Object& o, const Placement& parent, const Visit& visit) {
   if (o.dead() || !o.active_self()) return;
   Placement p = place(o, parent);
   visit(o, p);
@@ -103,13 +104,23 @@ std::optional<Placement> Engine::placement(const Object& object) const {
   return p;
 }
 
-Object* Engine::hit_test(float x, float y) const {
-  const Object* hit = nullptr;
+std::vector<Engine::Blocker> Engine::tap_blockers() const {
+  std::vector<Blocker> out;
   Placement canvas = canvas_placement();
   for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement& p) {
-      if (o.blocks_taps() && p.contains(x, y)) hit = &o;
+      if (o.blocks_taps()) out.push_back({&o, p});
     });
+  return out;
+}
+
+Object* Engine::hit_test(float x, float y) const { return hit_test(tap_blockers(), x, y); }
+
+Object* Engine::hit_test(const std::vector<Blocker>& blockers, float x, float y) const {
+  // Drawn last is on top.
+  const Object* hit = nullptr;
+  for (auto it = blockers.rbegin(); it != blockers.rend() && !hit; ++it)
+    if (it->placement.contains(x, y)) hit = it->object;
   // A panel sliding in already owns the place it is going to: a tap there must not reach
   // what the panel is about to cover (what is drawn above the panel keeps its taps).
   auto below = [](const Object* o, const Object* panel) {
@@ -124,13 +135,15 @@ Object* Engine::hit_test(float x, float y) const {
     Placement there = *placement(*o);
     there.cx += tw.to.x - o->local_position.x;
     there.cy -= tw.to.y - o->local_position.y;
-    there.clip = o->parent() ? placement(*o->parent())->clip : canvas.clip;
+    there.clip = o->parent() ? placement(*o->parent())->clip : canvas_placement().clip;
     if (there.contains(x, y) && !below(hit, o)) arriving.push_back(o);
   }
   if (arriving.empty()) return const_cast<Object*>(hit);
-  std::vector<const Object*> order;  // shown objects, back to front
-  for (const auto& root : scene_.roots()) walk_shown(*root, canvas, [&](const Object& o, const Placement&) { order.push_back(&o); });
-  auto index_of = [&](const Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  // Both are blockers, so their order among the blockers is their drawing order.
+  auto index_of = [&](const Object* o) {
+    return std::find_if(blockers.begin(), blockers.end(), [&](const Blocker& b) { return b.object == o; }) -
+           blockers.begin();
+  };
   for (const Object* o : arriving)
     if (!hit || index_of(hit) < index_of(o)) hit = o;
   return const_cast<Object*>(hit);
@@ -161,12 +174,17 @@ void Engine::escape() {
 }
 
 std::optional<std::pair<float, float>> Engine::tap_point(const Object& object) const {
+  return tap_point(tap_blockers(), object);
+}
+
+std::optional<std::pair<float, float>> Engine::tap_point(const std::vector<Blocker>& blockers,
+                                                         const Object& object) const {
   auto p = placement(object);
   if (!p || !object.active_in_hierarchy()) return std::nullopt;
   platform::Rect seen = p->clip.intersect(p->bounds());
   if (seen.empty()) return std::nullopt;
   auto reaches = [&](float x, float y) {
-    for (Object* h = hit_test(x, y); h; h = h->parent())
+    for (Object* h = hit_test(blockers, x, y); h; h = h->parent())
       if (h->button || h == &object) return h == &object;
     return false;
   };
@@ -183,10 +201,12 @@ std::optional<std::pair<float, float>> Engine::tap_point(const Object& object) c
 
 std::vector<Object*> Engine::tappable_objects() const {
   std::vector<Object*> out;
+  // What blocks taps stays as it is while the buttons are tried, so it is gathered once.
+  auto blockers = tap_blockers();
   Placement canvas = canvas_placement();
   for (const auto& root : scene_.roots())
     walk_shown(*root, canvas, [&](const Object& o, const Placement&) {
-      if (o.button && o.button->interactable && tap_point(o)) out.push_back(const_cast<Object*>(&o));
+      if (o.button && o.button->interactable && tap_point(blockers, o)) out.push_back(const_cast<Object*>(&o));
     });
   return out;
 }
