@@ -36,7 +36,7 @@ RunningPlatform make_platform(const console::Options& options, const platform::H
     if (auto views = settings.find("picture_cache_views"); views != settings.end() && views->is_number() &&
                                                             views->get<double>() > 0 && views->get<double>() <= 1000)
       so.picture_cache_views = views->get<double>();
-    so.house_ads.promos = game::house_promos(settings, read_texts(content_dir));
+    so.house_ads = game::house_ads(settings, read_texts(content_dir));
     so.process_ends_with_it = true;
     so.audio_in_background = true;
     if (options.data_dir) so.data_dir = base.data_dir;  // else SDL's preference folder

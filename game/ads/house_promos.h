@@ -1,5 +1,5 @@
 // The pages the house ads show where no ad network serves: the game's own, by title,
-// for those of them the settings link.
+// for those of them the settings link, and the words on the ads themselves.
 #pragma once
 
 #include <vector>
@@ -15,5 +15,8 @@ namespace game {
 // content's texts.json), the English ones standing when it lacks them.
 std::vector<platform::HousePromo> house_promos(const nlohmann::json& settings,
                                                const nlohmann::json& texts = nlohmann::json::object());
+// The house ads as the game shows them: those promos, and the badges the layer draws (its
+// "AD" and "VIDEO AD") in every language of `texts`.
+platform::HouseAdOptions house_ads(const nlohmann::json& settings, const nlohmann::json& texts);
 
 }  // namespace game

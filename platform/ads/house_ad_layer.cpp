@@ -59,17 +59,20 @@ HouseAdLayer::HouseAdLayer(Recorder* recorder, std::function<float()> scale,
     : RecordingAdLayer(recorder, std::move(scale), recording_options(options)),
       open_url_(std::move(open_url)),
       house_(std::move(options)) {
-  if (house_.promos.empty()) house_.promos.push_back({"More escape rooms from the maker", ""});
+  if (house_.promos.empty()) house_.promos.push_back({house_.made_up_promo.text, "", {}});
 }
 
 const HousePromo& HouseAdLayer::promo_for(AdHandle handle) const {
   return house_.promos[static_cast<size_t>(std::max(handle, 0)) % house_.promos.size()];
 }
 
-std::vector<HousePromo> promos_in(std::vector<HousePromo> promos, const std::string& language) {
-  for (auto& p : promos)
-    if (auto it = p.titles.find(language); it != p.titles.end() && !it->second.empty()) p.title = it->second;
-  return promos;
+HouseAdOptions house_ads_in(HouseAdOptions options, const std::string& language) {
+  auto in = [&](std::string& text, const std::map<std::string, std::string>& texts) {
+    if (auto it = texts.find(language); it != texts.end() && !it->second.empty()) text = it->second;
+  };
+  for (auto& p : options.promos) in(p.title, p.titles);
+  for (HouseAdWord* w : {&options.badge, &options.video_badge, &options.made_up_promo}) in(w->text, w->texts);
+  return options;
 }
 
 Rect HouseAdLayer::banner_rect(AdHandle banner, const ScreenInfo& screen) const {
@@ -122,7 +125,7 @@ void HouseAdLayer::present(DrawList& list, const ScreenInfo& screen) const {
     list.items.push_back(rect(r, kStrip));
     Rect badge{r.x + r.h * 0.15f, r.y + r.h * 0.2f, r.h * 0.9f, r.h * 0.6f};
     list.items.push_back(rect(badge, kBadge));
-    list.items.push_back(text(badge, "AD", badge.h * 0.6f, kStrip));
+    list.items.push_back(text(badge, house_.badge.text, badge.h * 0.6f, kStrip));
     Rect words{badge.x + badge.w + r.h * 0.2f, r.y, r.w - badge.w - r.h * 0.6f, r.h};
     list.items.push_back(text(words, promo_for(handle).title, r.h * 0.35f, kInk, HAlign::Left));
   }
@@ -135,7 +138,7 @@ void HouseAdLayer::present(DrawList& list, const ScreenInfo& screen) const {
   Rect card{safe.x + safe.w * 0.08f, safe.y + safe.h * 0.2f, safe.w * 0.84f, safe.h * 0.6f};
   list.items.push_back(rect(card, kCard));
   float line = card.w / 14;
-  list.items.push_back(text({card.x, card.y + line, card.w, line * 1.5f}, video ? "VIDEO AD" : "AD", line, kBadge));
+  list.items.push_back(text({card.x, card.y + line, card.w, line * 1.5f}, video ? house_.video_badge.text : house_.badge.text, line, kBadge));
   const HousePromo& promo = promo_for(video ? 0 : showing_interstitial());
   list.items.push_back(text({card.x, card.y + card.h / 2 - line, card.w, line * 2}, promo.title, line * 0.8f, kInk));
 

@@ -22,14 +22,25 @@ struct HousePromo {
   std::map<std::string, std::string> titles;
 };
 
-// The promos with their titles in `language` where they have one.
-std::vector<HousePromo> promos_in(std::vector<HousePromo> promos, const std::string& language);
+// A word the layer draws itself, in English and in other languages by the game's
+// language names.
+struct HouseAdWord {
+  std::string text;
+  std::map<std::string, std::string> texts;
+};
 
 struct HouseAdOptions {
   std::vector<HousePromo> promos;  // shown in turn; at least one is made up when empty
   int load_frames = 6;
   int video_countdown_frames = 300;  // the video card's close button appears after this
+  HouseAdWord badge{"AD", {}};              // on every banner and card
+  HouseAdWord video_badge{"VIDEO AD", {}};  // heads the video card instead
+  HouseAdWord made_up_promo{"More escape rooms from the maker", {}};  // the promo when there is none
 };
+
+// The options with the promos' titles and the layer's own words in `language` where they
+// have a form there.
+HouseAdOptions house_ads_in(HouseAdOptions options, const std::string& language);
 
 class HouseAdLayer : public RecordingAdLayer {
  public:

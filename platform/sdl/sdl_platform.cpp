@@ -144,8 +144,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn, o.audio_in_background);
   if (o.clip_arriving) p->audio_->set_arriving(o.clip_arriving);
 
-  HouseAdOptions house = o.house_ads;
-  house.promos = promos_in(std::move(house.promos), p->system_language());
+  HouseAdOptions house = house_ads_in(o.house_ads, p->system_language());
   SdlPlatform* raw = p.get();
   p->ads_ = std::make_unique<HouseAdLayer>(&p->recorder_, [raw] { return raw->screen().dpi_scale; },
                                            [raw](const std::string& url) { raw->open_url(url); }, std::move(house));

@@ -1,6 +1,6 @@
-// Every label of every scene, in every language the game speaks, laid out with the real
-// fonts: it must fit its rectangle, break Korean and Latin only between words, and find
-// a glyph for every letter.
+// Every label of every scene and every word the house ads draw, in every language the
+// game speaks, laid out with the real fonts: it must fit its rectangle, break Korean and
+// Latin only between words, and find a glyph for every letter.
 #include <fstream>
 
 #include <SDL.h>
@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/ads/house_promos.h"
+#include "platform/ads/house_ad_layer.h"
 #include "platform/sdl/text.h"
 
 namespace {
@@ -213,6 +215,63 @@ TEST_F(LabelsFit, EveryLabelOfEverySceneInEveryLanguage) {
   std::string report;
   for (const auto& f : faults) report += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " label(s) do not fit:" << report;
+}
+
+// The house ads draw their own words (the badges, the promos' titles) over the game, in
+// window pixels: a banner, the interstitial and the video card, in a window and on a phone.
+TEST_F(LabelsFit, TheHouseAdsWordsInEveryLanguage) {
+  nlohmann::json settings = read_json(content() / "settings.json"), texts = read_json(content() / "texts.json");
+  struct Screen {
+    const char* name;
+    int w, h;
+    float scale;
+  } screens[] = {{"window", 540, 960, 1}, {"phone", 1080, 1920, 2.625f}};
+  std::vector<std::string> faults;
+  int checked = 0;
+  for (const char* language : kLanguages) {
+    auto chain = fonts(language);
+    ASSERT_TRUE(chain->has_fonts());
+    platform::HouseAdOptions options = platform::house_ads_in(game::house_ads(settings, texts), language);
+    ASSERT_GE(options.promos.size(), 2u);
+    options.load_frames = 1;
+    for (const auto& screen : screens) {
+      platform::ScreenInfo info;
+      info.width = screen.w;
+      info.height = screen.h;
+      info.dpi_scale = screen.scale;
+      platform::Recorder rec;
+      platform::HouseAdLayer layer(&rec, [&] { return screen.scale; }, nullptr, options);
+      // A banner for each promo, then each full-screen card.
+      std::vector<platform::DrawList> frames(2);
+      for (size_t i = 0; i < options.promos.size(); ++i) {
+        auto size = layer.anchored_adaptive_banner_size(static_cast<int>(screen.w / screen.scale));
+        auto b = layer.banner_create("u/" + std::to_string(i), size, platform::AdPosition::Bottom);
+        layer.banner_load(b, {});
+      }
+      auto card = layer.interstitial_create("u/card");
+      layer.interstitial_load(card, {});
+      layer.poll();
+      layer.interstitial_show(card);
+      layer.present(frames[0], info);
+      layer.close_showing();
+      layer.video_start("m");
+      layer.poll();
+      layer.video_show("z");
+      layer.present(frames[1], info);
+      for (const auto& frame : frames)
+        for (const auto& d : frame.items) {
+          if (d.kind != platform::DrawKind::Text || d.text.empty()) continue;
+          ++checked;
+          LabelCase c{std::string("house ads in a ") + screen.name, d.text, d.font_size, d.dst.w, d.dst.h};
+          if (std::string why = fault(*chain, c, 1.0f); !why.empty())
+            faults.push_back(std::string(language) + " " + c.where + " \"" + c.text + "\":" + why);
+        }
+    }
+  }
+  EXPECT_GT(checked, 30);
+  std::string report;
+  for (const auto& f : faults) report += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " word(s) do not fit:" << report;
 }
 
 }  // namespace

@@ -324,12 +324,56 @@ TEST(HousePromos, TitlesComeFromTheGamesTextsInEveryLanguage) {
       EXPECT_NE(p.titles.at(language), p.title) << p.url << " " << language;
     }
   EXPECT_EQ(promos[1].title, texts["promo_store"]["en"]);
-  auto ko = platform::promos_in(promos, "ko");
-  EXPECT_EQ(ko[1].title, texts["promo_store"]["ko"]);
-  EXPECT_EQ(ko[1].url, "https://example.com/store");
-  EXPECT_EQ(platform::promos_in(promos, "fr")[1].title, promos[1].title) << "other languages read English";
+  auto ko = platform::house_ads_in(game::house_ads(settings, texts), "ko");
+  EXPECT_EQ(ko.promos[1].title, texts["promo_store"]["ko"]);
+  EXPECT_EQ(ko.promos[1].url, "https://example.com/store");
+  EXPECT_EQ(platform::house_ads_in(game::house_ads(settings, texts), "fr").promos[1].title, promos[1].title)
+      << "other languages read English";
   // Without texts the English titles stand.
   EXPECT_EQ(game::house_promos(settings)[0].title, "More rooms from the maker");
+}
+
+// The words the layer draws itself (the badges, and the promo it makes up when the
+// settings link none) are the game's texts in the player's language, English elsewhere.
+TEST(HousePromos, TheLayersOwnWordsAreInThePlayersLanguage) {
+  std::ifstream in(std::string(CONTENT_DIR) + "/texts.json");
+  nlohmann::json texts = nlohmann::json::parse(in);
+  nlohmann::json no_links = nlohmann::json::object();
+  struct Case {
+    const char* language;
+    std::string badge, video_badge, promo;
+  } cases[] = {
+      {"en", "AD", "VIDEO AD", "More rooms from the maker"},
+      {"ja", "広告", "動画広告", "同じ作者の脱出ゲームをもっと"},
+      {"ko", "광고", "동영상 광고", "같은 제작자의 방탈출 게임 더 보기"},
+      {"zh-Hant", "廣告", "影片廣告", "更多同一作者的密室逃脫"},
+      {"fr", "AD", "VIDEO AD", "More rooms from the maker"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    platform::Recorder rec;
+    platform::HouseAdOptions options = platform::house_ads_in(game::house_ads(no_links, texts), c.language);
+    options.load_frames = 1;
+    options.video_countdown_frames = 1;
+    platform::HouseAdLayer layer(&rec, [] { return 1.0f; }, nullptr, options);
+    platform::ScreenInfo screen;
+    screen.width = 540;
+    screen.height = 960;
+    screen.dpi_scale = 1;
+    auto banner = layer.banner_create("u/1", {320, 50}, AdPosition::Bottom);
+    layer.banner_load(banner, {});
+    layer.poll();
+    layer.video_start("m");
+    layer.poll();
+    layer.video_show("z");
+    platform::DrawList list;
+    layer.present(list, screen);
+    std::vector<std::string> texts_drawn;
+    for (const auto& d : list.items)
+      if (d.kind == platform::DrawKind::Text) texts_drawn.push_back(d.text);
+    for (const std::string& want : {c.badge, c.video_badge, c.promo})
+      EXPECT_NE(std::find(texts_drawn.begin(), texts_drawn.end(), want), texts_drawn.end()) << want;
+  }
 }
 
 }  // namespace
