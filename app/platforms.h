@@ -9,6 +9,7 @@
 #include "app/console/command_line.h"
 #include "platform/automation.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/sdl_platform.h"
 
 namespace app {
 
@@ -19,6 +20,10 @@ struct RunningPlatform {
   bool windowed = false;  // a window: the game runs until the player closes it
   std::string no_window;  // why a window was asked for and none opened (the run is headless)
 };
+
+// What the window is opened with: the command line's choices and the content's settings.
+platform::sdl::SdlOptions window_options(const console::Options& options, const platform::HeadlessOptions& base,
+                                        const std::filesystem::path& content_dir, const nlohmann::json& settings);
 
 // `base` holds what the command line says of the screen, folders and queries; a window
 // takes what it needs of the content's `settings` from here.
