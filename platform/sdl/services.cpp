@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include <SDL.h>
 #include <ifaddrs.h>
@@ -23,58 +26,65 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Interfaces that are up and running, loopback left out.
-std::set<std::string> live_interfaces() {
-  std::set<std::string> out;
+// The interfaces as the system lists them, with their flags.
+std::vector<NetworkInterface> interfaces() {
+  std::vector<NetworkInterface> out;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return out;
-  for (ifaddrs* a = list; a; a = a->ifa_next) {
-    unsigned flags = a->ifa_flags;
-    if ((flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK) && a->ifa_name) out.insert(a->ifa_name);
-  }
+  for (ifaddrs* a = list; a; a = a->ifa_next)
+    if (a->ifa_name) out.push_back({a->ifa_name, a->ifa_flags});
   freeifaddrs(list);
   return out;
 }
 
-// Interfaces named by a default route, IPv4 then IPv6; false when the tables cannot be read.
-bool default_route_interfaces(std::set<std::string>& out) {
-  bool read_any = false;
-  if (std::ifstream v4("/proc/net/route"); v4) {
-    read_any = true;
+std::optional<std::string> read_table(const char* file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+}  // namespace
+
+bool reachable_through(const std::vector<NetworkInterface>& interfaces, const std::optional<std::string>& ipv4_routes,
+                       const std::optional<std::string>& ipv6_routes) {
+  // Interfaces that are up and running, loopback left out.
+  std::set<std::string> live;
+  for (const auto& i : interfaces)
+    if ((i.flags & IFF_UP) && (i.flags & IFF_RUNNING) && !(i.flags & IFF_LOOPBACK)) live.insert(i.name);
+  if (live.empty()) return false;
+  // Where the route tables are closed to apps, an interface that is up is the best sign.
+  if (!ipv4_routes && !ipv6_routes) return true;
+  // Interfaces named by a default route.
+  std::set<std::string> routed;
+  if (ipv4_routes) {
+    std::istringstream table(*ipv4_routes);
     std::string line;
-    std::getline(v4, line);  // header
-    while (std::getline(v4, line)) {
+    std::getline(table, line);  // header
+    while (std::getline(table, line)) {
       std::istringstream ss(line);
       std::string iface, dest, gateway, flags;
-      if (ss >> iface >> dest >> gateway >> flags && dest == "00000000") out.insert(iface);
+      if (ss >> iface >> dest >> gateway >> flags && dest == "00000000") routed.insert(iface);
     }
   }
-  if (std::ifstream v6("/proc/net/ipv6_route"); v6) {
-    read_any = true;
+  if (ipv6_routes) {
+    std::istringstream table(*ipv6_routes);
     std::string line;
-    while (std::getline(v6, line)) {
+    while (std::getline(table, line)) {
       std::istringstream ss(line);
       std::string dest, dest_len, f3, f4, f5, f6, f7, f8, f9, iface;
       if (ss >> dest >> dest_len >> f3 >> f4 >> f5 >> f6 >> f7 >> f8 >> f9 >> iface && dest_len == "00" &&
           dest == std::string(32, '0') && iface != "lo")
-        out.insert(iface);
+        routed.insert(iface);
     }
   }
-  return read_any;
+  return std::any_of(routed.begin(), routed.end(), [&](const std::string& i) { return live.count(i) > 0; });
 }
-
-}  // namespace
 
 bool network_reachable() {
 #ifdef __EMSCRIPTEN__
   return web::online();
 #endif
-  std::set<std::string> live = live_interfaces();
-  if (live.empty()) return false;
-  std::set<std::string> routed;
-  // Where the route tables are closed to apps, an interface that is up is the best sign.
-  if (!default_route_interfaces(routed)) return true;
-  return std::any_of(routed.begin(), routed.end(), [&](const std::string& i) { return live.count(i) > 0; });
+  return reachable_through(interfaces(), read_table("/proc/net/route"), read_table("/proc/net/ipv6_route"));
 }
 
 std::string game_language(const std::string& language, const std::string& country) {

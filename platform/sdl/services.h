@@ -2,13 +2,24 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::sdl {
 
 // True when a non-loopback interface is up and a default route goes through one.
 // Reads the system's tables only; sends nothing.
 bool network_reachable();
+
+struct NetworkInterface {
+  std::string name;
+  unsigned flags = 0;  // IFF_UP, IFF_RUNNING, IFF_LOOPBACK, ...
+};
+// The decision behind network_reachable, on what it read: the interfaces with their flags
+// and the IPv4 and IPv6 route tables as the kernel writes them (nullopt: not readable).
+bool reachable_through(const std::vector<NetworkInterface>& interfaces, const std::optional<std::string>& ipv4_routes,
+                       const std::optional<std::string>& ipv6_routes);
 
 // The first of the user's preferred locales as the game names languages ("en", "ja",
 // "zh-Hant", "zh-Hans", ...); `fallback` when the system gives none.

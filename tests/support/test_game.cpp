@@ -1,6 +1,7 @@
 // The test harness around the headless platform.
 #include "tests/support/test_game.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sstream>
@@ -106,13 +107,17 @@ ProgramRun run_app(const std::vector<std::string>& args, const std::string& inpu
   return r;
 }
 
-ProgramRun run_binary(const std::vector<std::string>& args, const std::string& input) {
-  TempDir io;
-  auto in_file = io.path() / "in", out_file = io.path() / "out", err_file = io.path() / "err";
-  std::ofstream(in_file, std::ios::binary) << input;
-  pid_t pid = fork();
-  if (pid == 0) {
-    auto to = [](const std::filesystem::path& f, int fd, int flags) {
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const std::string& input) {
+  std::ofstream(io_.path() / "in", std::ios::binary) << input;
+  // Names made before the fork: the child only opens, duplicates and executes.
+  std::string in_file = (io_.path() / "in").string(), out_file = (io_.path() / "out").string(),
+              err_file = (io_.path() / "err").string();
+  std::vector<char*> argv{const_cast<char*>(ESCAPE_ROOM_BIN)};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ == 0) {
+    auto to = [](const std::string& f, int fd, int flags) {
       int file = ::open(f.c_str(), flags, 0644);
       if (file < 0 || dup2(file, fd) < 0) _exit(126);
       ::close(file);
@@ -120,23 +125,40 @@ ProgramRun run_binary(const std::vector<std::string>& args, const std::string& i
     to(in_file, 0, O_RDONLY);
     to(out_file, 1, O_WRONLY | O_CREAT | O_TRUNC);
     to(err_file, 2, O_WRONLY | O_CREAT | O_TRUNC);
-    std::vector<char*> argv{const_cast<char*>(ESCAPE_ROOM_BIN)};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
     execv(ESCAPE_ROOM_BIN, argv.data());
     _exit(127);
   }
+}
+
+RunningProgram::~RunningProgram() {
+  if (pid_ <= 0) return;
+  kill();
+  finish();
+}
+
+void RunningProgram::kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
+ProgramRun RunningProgram::finish() {
   ProgramRun r;
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  pid_t pid = pid_;
+  pid_ = -1;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return r;
+  if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   auto slurp = [](const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
   };
-  r.out = slurp(out_file);
-  r.err = slurp(err_file);
+  r.out = slurp(io_.path() / "out");
+  r.err = slurp(io_.path() / "err");
   return r;
+}
+
+ProgramRun run_binary(const std::vector<std::string>& args, const std::string& input) {
+  return RunningProgram(args, input).finish();
 }
 
 std::string effect_clip(int n) {

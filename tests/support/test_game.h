@@ -41,9 +41,11 @@ class FixtureContent {
   TempDir dir_;
 };
 
-// What a run of the program gave: its exit code and both of its streams.
+// What a run of the program gave: its exit code (-1 when a signal ended it, which is then
+// `signal`) and both of its streams.
 struct ProgramRun {
   int exit_code = -1;
+  int signal = 0;
   std::string out, err;
 };
 // The program run in this process on `args` (the command line without the program's
@@ -52,6 +54,23 @@ ProgramRun run_app(const std::vector<std::string>& args, const std::string& inpu
 // The program's binary run in a process of its own, the same way: for what only a
 // real process shows (its exit status as a shell sees it, what reaches its streams).
 ProgramRun run_binary(const std::vector<std::string>& args, const std::string& input = "");
+// The same, started and not waited for: for what a process shows while it still runs, or
+// when it is killed at a chosen moment. A program still running at the end is killed.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::vector<std::string>& args, const std::string& input = "");
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+  bool started() const { return pid_ > 0; }
+  void kill();
+  // Waits for the program to end.
+  ProgramRun finish();
+
+ private:
+  TempDir io_;
+  int pid_ = -1;
+};
 
 // The game's 28 sound effects: effect n plays "audio/seNN.ogg".
 inline constexpr int kSoundEffects = 28;

@@ -11,6 +11,7 @@
 #include "game/shell/links.h"
 #include "game/puzzles/lock_answers.h"
 #include "tests/support/test_game.h"
+#include "tests/support/web_address_cases.h"
 
 namespace puzzle_tests {
 namespace {
@@ -59,20 +60,8 @@ TEST(LockAnswers, EachEntryMustFitItsLock) {
 }
 
 TEST(EndingLinks, OnlyWebAddressesWithAHostPass) {
-  struct Case {
-    std::string url;
-    bool ok;
-  };
-  const Case cases[] = {
-      {"https://example.org/games", true},   {"http://example.org", true},
-      {"https://example.org?q=1#x", true},  {"javascript:alert(1)", false},
-      {"file:///etc/passwd", false},         {"intent://scan/#Intent;end", false},
-      {"ftp://example.org", false},          {"https://", false},
-      {"https:///path", false},              {"https://user@evil.example", false},
-      {"https://exa mple.org", false},       {"https://example.org/\n", false},
-      {"HTTPS://example.org", true},        {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(check_web_link(c.url).empty(), c.ok) << c.url;
+  for (const auto& c : testing_support::kWebAddressCases)
+    EXPECT_EQ(check_web_link(c.address).empty(), c.web) << c.name << ": " << c.address;
 }
 
 TEST(EndingLinks, EveryEndingButtonOpensAKeyOfTheLinksSetting) {

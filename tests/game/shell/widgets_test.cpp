@@ -1,4 +1,4 @@
-// The ready-made widgets, web addresses and letter counting.
+// The ready-made widgets and letter counting.
 #include <gtest/gtest.h>
 
 #include "engine/ready_widgets.h"
@@ -6,28 +6,6 @@
 
 namespace shell_tests {
 namespace {
-
-struct AddressCase {
-  const char* address;
-  bool web;
-};
-
-class WebAddress : public ::testing::TestWithParam<AddressCase> {};
-
-TEST_P(WebAddress, OnlyHttpAndHttpsWithAHost) {
-  EXPECT_EQ(engine::is_web_address(GetParam().address), GetParam().web) << GetParam().address;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, WebAddress,
-    ::testing::Values(AddressCase{"https://a.test", true}, AddressCase{"http://a.test/x?y=1#z", true},
-                      AddressCase{"HTTPS://A.TEST/", true}, AddressCase{"https://a.test:8080/p", true},
-                      AddressCase{"https://", false}, AddressCase{"https:///x", false},
-                      AddressCase{"https://?q", false}, AddressCase{"ftp://a.test", false},
-                      AddressCase{"javascript:alert(1)", false}, AddressCase{"file:///etc/passwd", false},
-                      AddressCase{"intent://a.test", false}, AddressCase{"a.test", false}, AddressCase{"", false},
-                      AddressCase{"https://a.test/x y", false}, AddressCase{"https://a.test/\n", false},
-                      AddressCase{" https://a.test", false}, AddressCase{"https://..test", false}));
 
 TEST(Letters, CountedAsCharacters) {
   struct Case {

@@ -2,9 +2,9 @@
 // outright right after the frame in which the player saved.
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,29 +26,13 @@ class Processes : public ::testing::Test {
                                R"({"name": "Controls", "components": [{"type": "MovesWindowVesk"}, {"type": "MovesTitleVesk"}]})"));
     content.scene("veskroom1", scene_with_managers(R"({"name": "Room"})"));
   }
-  // Starts the game on a script; returns its process id.
-  pid_t start(const std::string& script_text, const std::string& name) {
+  // The game started on a script, in a process of its own.
+  std::unique_ptr<testing_support::RunningProgram> start(const std::string& script_text, const std::string& name) {
     auto script = data.path() / (name + ".txt");
     std::ofstream(script) << script_text;
-    pid_t pid = fork();
-    if (pid == 0) {
-      std::string log = (data.path() / (name + ".log")).string();
-      FILE* f = std::freopen(log.c_str(), "w", stderr);
-      (void)f;
-      execl(ESCAPE_ROOM_BIN, ESCAPE_ROOM_BIN, "--headless", "--content", content.path().c_str(), "--start-scene", "saver",
-            "--data-dir", data.path().c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    return pid;
-  }
-  int finish(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-  }
-  std::string log_of(const std::string& name) {
-    std::ifstream in(data.path() / (name + ".log"));
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return std::make_unique<testing_support::RunningProgram>(std::vector<std::string>{
+        "--headless", "--content", content.path().string(), "--start-scene", "saver", "--data-dir",
+        data.path().string(), "--script", script.string()});
   }
   FixtureContent content;
   TempDir data;
@@ -61,7 +45,8 @@ TEST_F(Processes, ASaveSurvivesTheProcessBeingKilledRightAfterIt) {
   int watch = inotify_init1(IN_CLOEXEC);
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, data.path().c_str(), IN_MOVED_TO), 0);
-  pid_t first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 3600\n", "first");
+  auto first = start("set flag 5 1\nset flag 147 1\ncall MovesWindowVesk.Save\nwait 3600\n", "first");
+  ASSERT_TRUE(first->started());
   bool saved = false;
   pollfd ready{watch, POLLIN, 0};
   // The minute is only a guard against a game that never saves.
@@ -72,25 +57,25 @@ TEST_F(Processes, ASaveSurvivesTheProcessBeingKilledRightAfterIt) {
     if (std::filesystem::exists(file, ec)) saved = engine::Prefs(file, nullptr).get_int("veskflag147") == 1;
   }
   close(watch);
-  kill(first, SIGKILL);
-  int status = finish(first);
-  ASSERT_TRUE(saved) << log_of("first");
-  EXPECT_TRUE(WIFSIGNALED(status));
+  first->kill();
+  auto killed = first->finish();
+  ASSERT_TRUE(saved) << killed.err;
+  EXPECT_EQ(killed.signal, SIGKILL);
   engine::Prefs stored(file, nullptr);
   EXPECT_EQ(stored.values().size(), 256u);
   EXPECT_EQ(stored.get_int("veskflag005"), 1);
 
-  pid_t second = start("call MovesTitleVesk.LoadScene\nwait 5\nexpect scene veskroom1\nexpect flag 5 1\n"
-                       "expect flag 147 1\nexpect flag 6 0\n",
-                       "second");
-  int rc = finish(second);
-  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log_of("second");
+  auto second = start("call MovesTitleVesk.LoadScene\nwait 5\nexpect scene veskroom1\nexpect flag 5 1\n"
+                      "expect flag 147 1\nexpect flag 6 0\n",
+                      "second")
+                    ->finish();
+  EXPECT_EQ(second.exit_code, 0) << second.err;
 }
 
 TEST_F(Processes, ASwitchWithIntervalTwoChangesTheSceneTwoSecondsAndAFrameLater) {
-  pid_t run = start("call MovesTitleVesk.NewScene\nwait 2\nexpect scene saver\nframes 1\nexpect scene veskroom1\n", "fade");
-  int rc = finish(run);
-  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << log_of("fade");
+  auto run = start("call MovesTitleVesk.NewScene\nwait 2\nexpect scene saver\nframes 1\nexpect scene veskroom1\n", "fade")
+                 ->finish();
+  EXPECT_EQ(run.exit_code, 0) << run.err;
 }
 
 }  // namespace

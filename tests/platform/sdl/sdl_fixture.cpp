@@ -30,6 +30,17 @@ void write_picture(const std::filesystem::path& file, int w, int h, std::uint8_t
   SDL_FreeSurface(s);
 }
 
+bool hold_audio_clock() {
+  // Device ids count up from 1; the mixer's device is among the first few.
+  bool held = false;
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+      SDL_PauseAudioDevice(id, 1);
+      held = true;
+    }
+  return held;
+}
+
 SdlTest::SdlTest() {
   // A display named by the environment (Xvfb) is used as it is; otherwise offscreen.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -28,6 +28,11 @@ bool near(const Pixel& a, const Pixel& b, int tolerance = 12);
 void write_picture(const std::filesystem::path& file, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                    std::uint8_t a = 255);
 
+// Stops the clock of every open audio device: the mixer is served no more, so what plays
+// keeps playing until it is stopped, however slowly or quickly the machine runs. False
+// when no device was playing.
+bool hold_audio_clock();
+
 class SdlTest : public ::testing::Test {
  protected:
   SdlTest();

@@ -1,13 +1,17 @@
-// The machine's services: the share's PNG, links, languages, sound without a device.
+// The machine's services: the share's PNG, links, the network, languages, sound without a device.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <net/if.h>
+
 #include <fstream>
+#include <optional>
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/services.h"
 #include "platform/sdl/share_sheet.h"
 #include "tests/platform/sdl/sdl_fixture.h"
+#include "tests/support/web_address_cases.h"
 
 namespace sdl_test {
 namespace {
@@ -50,14 +54,51 @@ TEST_F(SdlTest, ShareSavesTheScreenAsRgbPngAndSaysWhere) {
 TEST_F(SdlTest, OnlyWebLinksAreOpened) {
   auto p = open(540, 960);
   ASSERT_TRUE(p);
-  for (const char* url : {"https://example.org/a", "HTTP://example.org", "file:///etc/passwd", "javascript:alert(1)",
-                          "mailto:a@b.c", "https://exa mple.org"})
-    p->open_url(url);
-  auto urls = p->recorder().all("urls");
-  ASSERT_EQ(urls.size(), 2u);
-  EXPECT_EQ(urls[0], "https://example.org/a");
-  EXPECT_EQ(urls[1], "HTTP://example.org");
-  EXPECT_EQ(p->recorder().all("log").size(), 4u) << "each refused link is logged";
+  for (const auto& c : testing_support::kWebAddressCases) {
+    p->open_url(c.address);
+    auto opened = p->recorder().take_new("urls");
+    auto logged = p->recorder().take_new("log");
+    EXPECT_EQ(opened.size(), c.web ? 1u : 0u) << c.name << ": " << c.address;
+    EXPECT_EQ(logged.size(), c.web ? 0u : 1u) << c.name << ": each refused link is logged";
+  }
+}
+
+// The network is reachable when an interface that is up and running, loopback aside,
+// carries a default route; with no route table to read, an interface up is enough.
+TEST(NetworkTest, ReachableOnlyThroughALiveInterfaceWithADefaultRoute) {
+  const unsigned up = IFF_UP | IFF_RUNNING;
+  const std::string v4_header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+  auto v4 = [&](const std::string& rows) { return std::optional<std::string>(v4_header + rows); };
+  const std::string v4_default = "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+  const std::string v4_local = "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+  auto v6 = [](const std::string& dest_len, const std::string& iface) {
+    return std::optional<std::string>(std::string(32, '0') + " " + dest_len + " " + std::string(32, '0') +
+                                       " 00 fe800000000000000000000000000001 00000400 00000001 00000000 00000003 " +
+                                       iface + "\n");
+  };
+  const std::optional<std::string> none;
+  struct Case {
+    const char* name;
+    std::vector<platform::sdl::NetworkInterface> interfaces;
+    std::optional<std::string> ipv4, ipv6;
+    bool reachable;
+  } cases[] = {
+      {"default route through a live interface", {{"lo", up | IFF_LOOPBACK}, {"eth0", up}}, v4(v4_default), none, true},
+      {"only a local route", {{"eth0", up}}, v4(v4_local), none, false},
+      {"no interfaces at all", {}, v4(v4_default), none, false},
+      {"only loopback, even with its routes", {{"lo", up | IFF_LOOPBACK}}, v4("lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n"), none, false},
+      {"the routed interface is down", {{"eth0", IFF_UP}, {"wlan0", up}}, v4(v4_default), none, false},
+      {"the routed interface is not running", {{"eth0", IFF_RUNNING}}, v4(v4_default), none, false},
+      {"a default route in the header line only", {{"eth0", up}}, std::optional<std::string>("eth0\t00000000\n"), none, false},
+      {"an IPv6 default route", {{"eth0", up}}, v4(""), v6("00", "eth0"), true},
+      {"an IPv6 route that is not the default", {{"eth0", up}}, v4(""), v6("40", "eth0"), false},
+      {"an IPv6 default route on loopback", {{"eth0", up}}, none, v6("00", "lo"), false},
+      {"route tables closed, an interface up", {{"eth0", up}}, none, none, true},
+      {"route tables closed, only loopback", {{"lo", up | IFF_LOOPBACK}}, none, none, false},
+      {"a damaged table", {{"eth0", up}}, v4("eth0 garbage\n\n\t\n"), std::optional<std::string>("x 00\n"), false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::sdl::reachable_through(c.interfaces, c.ipv4, c.ipv6), c.reachable) << c.name;
 }
 
 TEST(LanguageTest, LocalesBecomeTheGamesLanguageNames) {
@@ -96,16 +137,17 @@ std::string wav(int samples) {
   return out;
 }
 
-// A minute of sound at 8000 samples a second: nothing ends on its own while a test runs,
-// however slowly the real-time dummy device is served.
-constexpr int kMinute = 8000 * 60;
+// A tenth of a second at 8000 samples a second: the tests hold the audio device's clock,
+// so even a clip this short plays until it is stopped.
+constexpr int kShort = 800;
 
 TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
-  content_.file("audio/beep.wav", wav(kMinute));
+  content_.file("audio/beep.wav", wav(kShort));
   content_.file("audio/bad.wav", "not a sound");
   std::vector<std::string> lines;
   platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
   ASSERT_TRUE(audio.has_device());
+  ASSERT_TRUE(hold_audio_clock());
   for (int i = 0; i < 20; ++i) audio.play_effect("audio/beep.wav", 0.5f);  // more than there are channels
   audio.play_effect("audio/bad.wav", 1);
   audio.play_effect("audio/bad.wav", 1);
@@ -123,6 +165,7 @@ TEST_F(SdlTest, ClipsOnTheirWayAreNotFailuresAndMusicStartsWhenItArrives) {
   std::vector<std::string> lines;
   platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
   ASSERT_TRUE(audio.has_device());
+  ASSERT_TRUE(hold_audio_clock());
   audio.set_arriving([&](const std::string& clip) {
     return clip == "audio/late.wav" && !std::filesystem::exists(content_.path() / clip);
   });
@@ -130,7 +173,7 @@ TEST_F(SdlTest, ClipsOnTheirWayAreNotFailuresAndMusicStartsWhenItArrives) {
   audio.music_play("audio/late.wav", 0.8f);
   audio.poll();
   EXPECT_FALSE(audio.music_playing());
-  content_.file("audio/late.wav", wav(kMinute));
+  content_.file("audio/late.wav", wav(kShort));
   audio.poll();
   EXPECT_TRUE(audio.music_playing());  // asked for before it arrived
   audio.play_effect("audio/late.wav", 1);
@@ -145,10 +188,11 @@ TEST_F(SdlTest, ClipsOnTheirWayAreNotFailuresAndMusicStartsWhenItArrives) {
 }
 
 TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
-  content_.file("audio/beep.wav", wav(kMinute));
+  content_.file("audio/beep.wav", wav(kShort));
   std::vector<std::string> lines;
   platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); });
   ASSERT_TRUE(audio.has_device());
+  ASSERT_TRUE(hold_audio_clock());
   int water = audio.loop_play("audio/beep.wav", 0.5f);
   int hum = audio.loop_play("audio/beep.wav", 0.5f);
   EXPECT_GE(water, 0);
@@ -173,11 +217,12 @@ TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
 // The window platform's own sound calls reach the mixer: each effect recorded with its
 // clip and playing, music on, quieter and off, a loop on and off by its handle.
 TEST_F(SdlTest, ThePlatformsSoundAndMusicCallsReachTheMixer) {
-  content_.file("audio/se03.wav", wav(kMinute));
-  content_.file("audio/bgm.wav", wav(kMinute));
+  content_.file("audio/se03.wav", wav(kShort));
+  content_.file("audio/bgm.wav", wav(kShort));
   auto p = open(540, 960);
   ASSERT_TRUE(p);
   ASSERT_TRUE(p->audio_device());
+  ASSERT_TRUE(hold_audio_clock());
   int busy = Mix_Playing(-1);
   p->play_effect("audio/se03.wav", 1, 3);
   EXPECT_EQ(Mix_Playing(-1), busy + 1) << "the effect is not playing";
