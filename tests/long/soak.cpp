@@ -1,6 +1,6 @@
 // The soak: an hour of virtual play in the window platform (SDL's offscreen driver), the
 // process's memory sampled every virtual minute and the picture cache held to its cap.
-//   soak [MINUTES=60] [SEED=1] [WARM_MINUTES=10] [DRIFT_MIB=4]
+//   soak [MINUTES=60] [SEED=1] [WARM_MINUTES=10] [DRIFT_MIB=4] [CONTENT=the source tree's]
 // Frames are paced at 60 a second on a virtual clock, so an hour is 216,000 frames however
 // fast the machine draws them; the play is the monkey's. Prints a line every ten minutes,
 // then the figures: resident memory once warm and at the end, the most it rose after
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   unsigned seed = argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1;
   int warm_minutes = argc > 3 ? std::atoi(argv[3]) : 10;
   double drift_limit = argc > 4 ? std::atof(argv[4]) : 4.0;
+  // A copy of the content keeps a long run on the same pictures while the tree changes.
+  std::filesystem::path content = argc > 5 ? argv[5] : CONTENT_DIR;
   if (minutes <= warm_minutes || warm_minutes < 0) {
     std::fprintf(stderr, "soak: MINUTES must be more than WARM_MINUTES\n");
     return 2;
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(data, ec);
   std::filesystem::create_directories(data / "pictures");
 
-  engine::SettingsFile settings = engine::read_settings(CONTENT_DIR);
+  engine::SettingsFile settings = engine::read_settings(content);
   if (!settings.error.empty()) {
     std::fprintf(stderr, "soak: %s\n", settings.error.c_str());
     return 2;
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
   platform::HeadlessOptions base;
   base.data_dir = data;
   // The game's own window, as the program opens it, on a clock that runs only as frames are paced.
-  platform::sdl::SdlOptions options = app::window_options(command_line, base, CONTENT_DIR, settings.json);
+  platform::sdl::SdlOptions options = app::window_options(command_line, base, content, settings.json);
   double now = 0;
   options.clock = [&] { return now; };
   options.sleep = [&](double seconds) { now += seconds; };
@@ -80,7 +82,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soak: no window: %s\n", why.c_str());
     return 2;
   }
-  engine::Engine engine(*platform, CONTENT_DIR, settings.json);
+  engine::Engine engine(*platform, content, settings.json);
   if (auto error = engine.load_scene_now("splash"); !error.empty()) {
     std::fprintf(stderr, "soak: %s\n", error.c_str());
     return 2;
