@@ -140,6 +140,9 @@ std::string wav(int samples) {
 // A tenth of a second at 8000 samples a second: the tests hold the audio device's clock,
 // so even a clip this short plays until it is stopped.
 constexpr int kShort = 800;
+// A minute, for sounds that start as a device opens on its own thread, before the test
+// can hold its clock.
+constexpr int kMinute = 8000 * 60;
 
 TEST_F(SdlTest, SoundPlaysOnTheDummyDeviceAndBadClipsAreLoggedOnce) {
   content_.file("audio/beep.wav", wav(kShort));
@@ -281,6 +284,7 @@ TEST_F(SdlTest, SoundsAskedForWhileTheDeviceOpensPlayOnceItIsOpen) {
       EXPECT_EQ(audio.has_device(), device);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (device) {
+        ASSERT_TRUE(hold_audio_clock());
         EXPECT_TRUE(Mix_PlayingMusic()) << "the music asked for while opening";
         ASSERT_GE(loop, 0);
         EXPECT_TRUE(Mix_Playing(loop)) << "the loop asked for while opening";
