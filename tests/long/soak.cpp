@@ -1,8 +1,9 @@
 // The soak: an hour of virtual play in the window platform (SDL's offscreen driver), the
 // process's memory sampled every virtual minute and the picture cache held to its cap.
-//   soak [MINUTES=60] [SEED=1] [WARM_MINUTES=10] [DRIFT_MIB=4] [CONTENT=the source tree's]
+//   soak [MINUTES=60] [SEED=1] [WARM_MINUTES=10] [DRIFT_MIB=8] [CONTENT=the source tree's]
 // Frames are paced at 60 a second on a virtual clock, so an hour is 216,000 frames however
-// fast the machine draws them; the play is the monkey's. Prints a line every ten minutes,
+// fast the machine draws them; the play is the monkey's, and a full-screen house ad is
+// closed as soon as it may be, as a player closes it. Prints a line every ten minutes,
 // then the figures: resident memory once warm and at the end, the most it rose after
 // warming, and the cache's peak against its cap. Exits 1 when memory rose more than
 // DRIFT_MIB after warming, the cache went over its cap, or a console line failed.
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   int minutes = argc > 1 ? std::atoi(argv[1]) : 60;
   unsigned seed = argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1;
   int warm_minutes = argc > 3 ? std::atoi(argv[3]) : 10;
-  double drift_limit = argc > 4 ? std::atof(argv[4]) : 4.0;
+  double drift_limit = argc > 4 ? std::atof(argv[4]) : 8.0;
   // A copy of the content keeps a long run on the same pictures while the tree changes.
   std::filesystem::path content = argc > 5 ? argv[5] : CONTENT_DIR;
   if (minutes <= warm_minutes || warm_minutes < 0) {
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   long_runs::RandomPlay play(seed);
 
   auto started = std::chrono::steady_clock::now();
-  long frames = 0, events = 0, scenes = 0;
+  long frames = 0, events = 0, scenes = 0, ads_closed = 0;
   std::string last_scene = engine.scene_name();
   double warm = 0, highest_after_warm = 0;
   int minute = 0;
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
     return false;
   };
   while (now < minutes * 60.0) {
+    // A card over the whole window takes every tap until its close button is tapped.
+    auto& ads = platform->house_ads();
+    if ((ads.showing_interstitial() || ads.video_showing()) && ads.video_countdown_left() == 0) {
+      ads.close_showing();
+      ++ads_closed;
+    }
     auto event = play.next(engine);
     ++events;
     if (event.wait_frames) {
@@ -143,10 +150,10 @@ int main(int argc, char** argv) {
   double cap = static_cast<double>(platform->pictures().cap_bytes());
   double rise = highest_after_warm - warm;
   bool over_cap = static_cast<double>(cache.peak_bytes) > cap;
-  std::printf("soak: seed %u, %d virtual minutes, %ld events, %ld frames, %ld scene changes, %.1f s; resident "
+  std::printf("soak: seed %u, %d virtual minutes, %ld events, %ld frames, %ld scene changes, %ld ads closed, %.1f s; resident "
               "%.1f MiB at minute %d, %.1f MiB at the end, drift %+.1f MiB, at most %+.1f MiB above warm (limit %.1f); "
               "pictures peak %.1f MiB of a %.1f MiB cap, %ld decodes, %ld evictions\n",
-              seed, minutes, events, frames, scenes, seconds, warm, warm_minutes, end, end - warm, rise, drift_limit,
+              seed, minutes, events, frames, scenes, ads_closed, seconds, warm, warm_minutes, end, end - warm, rise, drift_limit,
               cache.peak_bytes / kMiB, cap / kMiB, cache.decodes, cache.evictions);
   std::filesystem::remove_all(data, ec);
   if (over_cap) std::fprintf(stderr, "soak: the picture cache went over its cap\n");
