@@ -36,6 +36,11 @@ def _load():
     return _known
 
 
+def known():
+    """Every picture the renderer makes -> None when its render is current, else why not."""
+    return dict(_load())
+
+
 def why_not(base):
     """None when BASE ("rooms/view001") has a current render, else the reason."""
     return _load().get(base, "no render is made of it")

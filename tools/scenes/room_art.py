@@ -138,6 +138,9 @@ def report():
     for reason, ns in sorted(by_reason.items(), key=lambda kv: (-len(kv[1]), kv[1])):
         listed = ", ".join(str(n) for n in ns[:12]) + (", ..." if len(ns) > 12 else "")
         out.append("rooms:   %s: view%s %s" % (reason, "s" if len(ns) > 1 else "", listed))
+    others = {p: why for p, why in renders.known().items() if not p.startswith("rooms/")}
+    out.append("pictures: %d of %d close-up pages, icons, lock symbols and backgrounds show their render"
+               % (sum(why is None for why in others.values()), len(others)))
     anchored = ["%d (%s)" % (v.n, ", ".join(v.anchors)) for v in done if v.anchors]
     if anchored:
         out.append("rooms:   spots placed around an anchor point: " + "; ".join(anchored))
