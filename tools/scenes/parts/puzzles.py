@@ -68,7 +68,10 @@ def lock_panel(index, lock):
                             image={"picture": renders.picture("puzzles/%s_0" % prefix)},
                             button=[bind("%s.PushBotton%d" % (lock, i), path)]))
     x, y, w, h = rects[-1]
-    children.append(obj("Answer", size=[w, h], pos=[x, y], image={"picture": "puzzles/answer_button.png"},
+    # On a render the pull is in the picture: the button carries only its word, so the drawn
+    # button picture keeps one size wherever it is shown.
+    face = {"tint": [0, 0, 0, 0.45]} if rendered else {"picture": "puzzles/answer_button.png"}
+    children.append(obj("Answer", size=[w, h], pos=[x, y], image=face,
                         label=label("open", 32 if rendered else 44), components=[localizer("open")],
                         button=[bind(lock + ".AnswerButton", path)]))
     fields = {"PanelRooms": "Canvas/PanelRooms",
