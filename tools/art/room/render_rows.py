@@ -89,20 +89,27 @@ def framed_parts(root):
 
 
 def visible_box(name):
-    """World-space bounding box of the shown meshes of group NAME."""
-    lo = Vector((1e9, 1e9, 1e9))
-    hi = -lo
-    for ob in framed_parts(bpy.data.objects[name]):
-        if ob.type == "EMPTY" and "radius" in ob and not ob.hide_render:
-            c, rad = ob.matrix_world.translation, ob["radius"]
-            lo = Vector(map(min, lo, c - Vector((rad, rad, rad))))
-            hi = Vector(map(max, hi, c + Vector((rad, rad, rad))))
-        if ob.type not in ("MESH", "FONT") or ob.hide_render:
-            continue
-        for c in ob.bound_box:
-            w = ob.matrix_world @ Vector(c)
-            lo = Vector(map(min, lo, w))
-            hi = Vector(map(max, hi, w))
+    """World-space bounding box of the shown meshes of group NAME and of the groups that
+    report under its name (the lit mirror's glass is "mirror_glass" too); where the state
+    shows none of them, of where NAME would be, so that its camera still points there."""
+    roots = [bpy.data.objects[name]] + [o for o in bpy.data.objects if o.get("spot") == name and o.name != name]
+    for shown_only in (True, False):
+        lo = Vector((1e9, 1e9, 1e9))
+        hi = -lo
+        for ob in (part for root in (roots if shown_only else roots[:1]) for part in framed_parts(root)):
+            hidden = ob.hide_render and shown_only
+            if ob.type == "EMPTY" and "radius" in ob and not hidden:
+                c, rad = ob.matrix_world.translation, ob["radius"]
+                lo = Vector(map(min, lo, c - Vector((rad, rad, rad))))
+                hi = Vector(map(max, hi, c + Vector((rad, rad, rad))))
+            if ob.type not in ("MESH", "FONT") or hidden:
+                continue
+            for c in ob.bound_box:
+                w = ob.matrix_world @ Vector(c)
+                lo = Vector(map(min, lo, w))
+                hi = Vector(map(max, hi, w))
+        if lo.x <= hi.x:
+            return lo, hi
     return lo, hi
 
 
