@@ -57,6 +57,12 @@ class PlanRows(unittest.TestCase):
         # Props of other views are not drawn here.
         self.assertEqual(view["state"]["rope"], "-")
 
+    def test_an_open_chest_has_its_lid_up_and_its_looks_keep_it_up(self):
+        # view: lid state expected (None: the lid keeps its default, shut)
+        cases = {103: None, 109: "open", 110: "open", 209: "open", 210: "open"}
+        for n, lid in cases.items():
+            self.assertEqual(self.rows["rooms/view%03d" % n]["state"].get("chest_lid"), lid, "view %d" % n)
+
     def test_closer_looks_frame_the_object_their_button_names(self):
         n = next(int(k) for k, v in self.plan["views"].items() if v["camera"] == "look_clock_1")
         row = self.rows["rooms/view%03d" % n]

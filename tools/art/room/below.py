@@ -50,7 +50,7 @@ def cellar(locks):
     coal = group("coal", c, (-0.8, -0.9, 0))
     for k in range(14):
         sphere(coal, 0.08, ((k % 5) * 0.08 - 0.16, (k // 5) * 0.07, 0.05 + (k % 3) * 0.04), "black")
-    corner = group("cornerstone", c, (0.9, 1.14, 0.25))
+    corner = group("cornerstone", c, (0.9, 1.14, 1.1))  # above the barrels, seen past them
     box(corner, (0.45, 0.04, 0.3), (0, 0, 0), "marble", bevel=0.01)
     text(corner, "1825", 0.07, (0, -0.025, 0), "ink")
     foot = detail("ladder_foot", c, (-0.15, -0.25, 0.1), 0.25)

@@ -137,6 +137,8 @@ def barrels(g, answer):
         for j, strokes in enumerate(tallies.get(n, [])):
             t = group("barrel_tally_%d" % strokes, b, (0, -0.205, -0.06 - j * 0.07))
             t["radius"] = 0.17  # a closer look at the tally takes in the barrel's number too
+            # A dark patch of old tar under the chalk, so even a single stroke reads from afar.
+            box(t, (0.03 * strokes + 0.05, 0.003, 0.085), (0, 0.0025, 0), "black", bevel=0)
             for i in range(strokes):
                 box(t, (0.012, 0.004, 0.06), ((i - (strokes - 1) / 2) * 0.03, 0, 0), "paint_white", bevel=0)
 

@@ -402,6 +402,23 @@ def _rug_owl(g):
         prism(g, [(-0.008, 0), (0.008, 0), (0, -0.018)], 0.004, (sx * 0.022, -0.04, 0.0), "leather")
 
 
+def _bulb_collar(g):
+    """The holder's collar below the shade, where the bulb screws in."""
+    cyl(g, 0.032, 0.035, (0, 0, -0.045), "brass", verts=20)
+    torus(g, 0.032, 0.004, (0, 0, -0.062), "brass")
+
+
+def cupboard_hinge():
+    """The shut cupboard's hinge: a long brass strip down the edge its left door swings on."""
+    doors = bpy.data.objects.get("cupboard_doors")
+    if doors is None:
+        return
+    hinge = group("cupboard_hinge_clasped", doors, (-0.445, -0.3, 1.0), spot="cupboard_hinge")
+    box(hinge, (0.03, 0.012, 1.5), (0, 0, 0), "brass", bevel=0.003)
+    for zc in (-0.6, 0.0, 0.6):
+        cyl(hinge, 0.01, 0.08, (0, -0.008, zc), "brass", verts=12)
+
+
 def _brewery_date(g):
     """Brick courses on the passage's plaster and the date scratched into them (the plate faces +y)."""
     from lib import text
@@ -429,6 +446,7 @@ DRESS = {
     "passage_wall": _brewery_date,
     "sampler_border": _stitched_border,
     "box_1_straw": _straw,
+    "bulb_holder": _bulb_collar,
     "box_1_lining": _star_map,
     "box_2_tray": _tray,
     "box_3_bill": lambda g: _bill(g, False, -0.02, -0.022),
@@ -458,4 +476,5 @@ def build():
     for name, make in DRESS.items():
         _dress(name, make)
     compartment_front()
+    cupboard_hinge()
     reading()

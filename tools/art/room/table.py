@@ -90,9 +90,17 @@ def _leads_to(plan):
     return out
 
 
+# Parts that move with their piece's state: an open chest has its lid up.
+FOLLOW = {("chest", "open"): {"chest_lid": "open"}, ("chest", "empty"): {"chest_lid": "open"}}
+
+
 def _place_state(v, context):
     state = dict(context)
     state.update(v["state"])
+    for (group, variant), parts in FOLLOW.items():
+        if state.get(group) == variant:
+            for k, val in parts.items():
+                state.setdefault(k, val)
     if state.get("panels") in ("gone", "falling"):
         # The five panels are groups of their own; once they fall the alcove is open.
         for k in range(1, 6):

@@ -326,8 +326,8 @@ def south(locks):
         box(ch, (0.05, 0.48, 0.42), (sx, 0, 0.24), "iron", bevel=0.005)
     box(ch, (0.84, 0.48, 0.04), (0, 0, 0.03), "walnut", bevel=0.01)
     lining = group("chest_lining", ch, (0, 0, 0.42))
-    box(lining, (0.76, 0.4, 0.01), (0, 0, -0.05), "velvet_red", bevel=0)
-    items.key_bow(ch, (0, 0, 0.38), "front", variant="open", spot="key_bow", lying=True)
+    box(lining, (0.76, 0.4, 0.01), (0, 0, 0.027), "velvet_red", bevel=0)  # on the chest's floor, seen once it opens
+    items.key_bow(ch, (0, 0, 0.46), "front", variant="open", spot="key_bow", lying=True)
     lid = group("chest_lid", ch, (0, 0.23, 0.44), default="shut")
     shut = group("chest_lid_shut", lid, (0, 0, 0), spot=False)
     shut["variant"] = "shut"
@@ -380,10 +380,10 @@ def south(locks):
     lidfront = group("box_2_lid_house", bpy.data.objects["box_2_lid"], (0, -0.125, 0.19), spot=False)
     box(lidfront, (0.2, 0.004, 0.02), (0, 0, 0), "paint_white", variant="shut", bevel=0)
     items.medallion(b2, (0, 0, 0.06), (0, 0, 0), "empty", spot="medallion", tag="box_2_tray")
-    sketch = group("box_2_sketch", b2, (0, 0, 0.046))
+    sketch = group("box_2_sketch", b2, (0, 0, 0.052))
     box(sketch, (0.2, 0.15, 0.002), (0, 0, 0), "paper", bevel=0)
     cyl(sketch, 0.03, 0.003, (0, 0, 0.001), "ink", verts=16)
-    corner = group("box_2_corner", b2, (0.13, 0.08, 0.05))
+    corner = group("box_2_corner", b2, (0.13, 0.08, 0.053))
     box(corner, (0.04, 0.03, 0.003), (0, 0, 0), "paper", bevel=0)
 
     stove = placed("stove", "south", -2.0, 0, 0.3)
@@ -437,7 +437,7 @@ def west(locks):
     for zc in zs:
         box(prop, (1.0, 0.02, 0.3), (0, -0.025, zc - 1.11), "wainscot", bevel=0.02)
         sphere(prop, 0.03, (0, -0.04, zc - 1.11), "brass")
-    fallen = group("alcove_floor", pan, (0, -0.5, 0.03), variant="gone")
+    fallen = group("alcove_floor", pan, (0, -0.5, 0.03), variant="gone|falling")
     for k in range(5):
         box(fallen, (1.1, 0.4, 0.04), (0.02 * k, -0.05 * k, 0.02 + k * 0.04), "wainscot", rot=(0, 0, 3 * k - 6))
     # The alcove behind: a shallow stone recess with the cabinet and the sealed keyhole.
@@ -511,7 +511,7 @@ def west(locks):
         g = group("mirror_glass" if variant == "dark" else "mirror_glass_lit", mir, (0, -0.035, 0.9),
                   variant=variant, spot="mirror_glass")
         box(g, (0.58, 0.01, 1.66), (0, 0, 0), mat, bevel=0)
-    catch = group("mirror_catch", mir, (0.12, -0.03, 1.05), variant="lit")
+    catch = group("mirror_catch", mir, (0.12, -0.05, 1.05), variant="lit")
     box(catch, (0.06, 0.01, 0.1), (0, 0, 0), "brass", bevel=0.004)
     cyl(catch, 0.002, 0.5, (-0.2, 0.0, 0.0), "steel", rot=(0, 90, 0))
     glow = group("mirror_candle", mir, (-0.1, -0.2, 0.55), spot=False, variant="lit")
@@ -531,10 +531,10 @@ def west(locks):
         sphere(st, 0.08, (sx * 0.12, 0, 1.05), "stone", scale=(0.4, 0.9, 1.4))
     cyl(st, 0.05, 0.02, (0, -0.13, 1.05), "black", rot=(90, 0, 0), variant="waiting")
     items.medallion(st, (0, -0.135, 1.05), (90, 0, 0), "finished", variant="answered", spot=False)
-    plinth = group("plinth_dial", st, (0, -0.2, 0.55), variant="answered")
-    box(plinth, (0.32, 0.02, 0.2), (0, 0.02, 0), "black", bevel=0)
-    f.dial_row(plinth, "plinth_dial", 5, (-0.03, -0.005, 0.0), 0.05, r=0.02)
-    box(st, (0.3, 0.03, 0.22), (0, -0.19, 0.55), "marble", variant="waiting", bevel=0.01)
+    plinth = group("plinth_dial", st, (0, -0.2, 0.68), variant="answered")
+    box(plinth, (0.4, 0.02, 0.2), (0, 0.02, 0), "black", bevel=0)
+    f.dial_row(plinth, "plinth_dial", 5, (-0.031, -0.005, 0.0), 0.062, r=0.02)
+    box(st, (0.4, 0.03, 0.22), (0, -0.19, 0.68), "marble", variant="waiting", bevel=0.01)
     eyes = placed("statue_eyes", "west", 1.85, 0, 0.35)
     for sx in (-1, 1):
         sphere(eyes, 0.026, (sx * 0.04, -0.1, 1.34), "stone")
@@ -557,7 +557,8 @@ def west(locks):
     for variant, dx in (("bolted", 0.0), ("unbolted", 0.12), ("ladder", 0.12)):
         cyl(bolt, 0.015, 0.2, (dx, 0, 0), "iron", rot=(0, 90, 0), variant=variant)
     ladder = group("ladder", td, (0, 0, 0), variant="ladder")
-    rails = group("ladder_rails", ladder, (0, 0.28, 0))
+    # The rails stay in the trapdoor while the ladder (a prop of its own) slides down them.
+    rails = group("ladder_rails", td, (0, 0.28, 0), variant="ladder")
     for sx in (-1, 1):
         box(rails, (0.05, 0.05, 2.8), (sx * 0.22, 0, -1.3), "oak")
     for k in range(9):
