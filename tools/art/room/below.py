@@ -10,13 +10,18 @@ FLOOR = -2.7
 
 def cellar(locks):
     c = group("cellar", None, (-1.4, -1.0, FLOOR), spot=False)
-    box(c, (2.6, 2.4, 0.05), (0, 0, -0.025), "stone", bevel=0)
-    box(c, (0.1, 2.4, 2.7), (-1.3, 0, 1.35), "stone", bevel=0)
-    box(c, (2.6, 0.1, 2.7), (0, 1.2, 1.35), "stone", bevel=0)
-    box(c, (2.6, 0.1, 2.7), (0, -1.2, 1.35), "stone", bevel=0)
+    box(c, (2.6, 2.4, 0.05), (0, 0, -0.025), "flagstone", bevel=0)
+    box(c, (0.1, 2.4, 2.7), (-1.3, 0, 1.35), "brick", bevel=0)
+    box(c, (2.6, 0.1, 2.7), (0, 1.2, 1.35), "brick", bevel=0)
+    box(c, (2.6, 0.1, 2.7), (0, -1.2, 1.35), "brick", bevel=0)
     for dy0, dy1 in ((-1.2, -0.55), (0.55, 1.2)):
-        box(c, (0.1, dy1 - dy0, 2.7), (1.3, (dy0 + dy1) / 2, 1.35), "stone", bevel=0)
-    box(c, (0.1, 1.1, 0.55), (1.3, 0, 2.42), "stone", bevel=0)
+        box(c, (0.1, dy1 - dy0, 2.7), (1.3, (dy0 + dy1) / 2, 1.35), "brick", bevel=0)
+    box(c, (0.1, 1.1, 0.55), (1.3, 0, 2.42), "brick", bevel=0)
+    # Dressed stone round the door, and a plinth of it along the walls' foot.
+    for dy in (-0.6, 0.6):
+        box(c, (0.14, 0.12, 2.2), (1.26, dy, 1.1), "stone_block", bevel=0.01)
+    for y0, w0, x0, l0, rot in ((1.14, 0, 0, 2.6, 0), (-1.14, 0, 0, 2.6, 0), (0, -1.24, 0, 2.4, 90)):
+        box(c, (l0, 0.06, 0.22), (w0, y0, 0.11), "stone_block", rot=(0, 0, rot), bevel=0.01)
     for k in range(4):
         box(c, (2.6, 0.14, 0.14), (0, -0.9 + k * 0.6, 2.6), "beam", bevel=0.01)
     door = group("cellar_door", c, (1.24, 0.0, 0), (0, 0, -90), default="shut")
@@ -61,9 +66,11 @@ def cellar(locks):
 
 def passage(locks):
     p = group("passage", None, (1.2, -1.0, FLOOR))
-    box(p, (2.6, 1.2, 0.05), (0, 0, -0.025), "stone", bevel=0)
-    box(p, (2.6, 0.1, 2.5), (0, 0.6, 1.25), "stone", bevel=0)
-    box(p, (2.6, 0.1, 2.5), (0, -0.6, 1.25), "stone", bevel=0)
+    box(p, (2.6, 1.2, 0.05), (0, 0, -0.025), "flagstone", bevel=0)
+    box(p, (2.6, 0.1, 2.5), (0, 0.6, 1.25), "stone_block", bevel=0)
+    box(p, (2.6, 0.1, 2.5), (0, -0.6, 1.25), "limewash_old", bevel=0)
+    for x0 in (-1.0, 0.0):
+        box(p, (0.5, 0.04, 2.45), (x0, -0.57, 1.22), "stone_block", bevel=0.01)
     box(p, (2.6, 1.2, 0.1), (0, 0, 2.5), "beam", bevel=0)
     wall = group("passage_wall", p, (-0.4, -0.54, 1.2))
     box(wall, (0.4, 0.01, 0.1), (0, 0, 0), "plaster_dark", bevel=0)

@@ -378,12 +378,13 @@ def _ink_floor(g):
 
 
 def _scratches(g):
-    """Pale double scratches where the ladder's two feet slid, four times over."""
+    """Double scratches where the ladder's two feet slid, four times over: the bare oak under
+    the floor's dark polish, fine enough to read only from close by."""
     rng = random.Random(12)
     for k in range(4):
         x, y = rng.uniform(-0.2, 0.2), rng.uniform(-0.2, 0.2)
         for dy in (-0.22, 0.22):
-            box(g, (0.2, 0.014, 0.003), (x, y + dy, 0.0015), "wax", rot=(0, 0, rng.uniform(-12, 12)), bevel=0)
+            box(g, (0.2, 0.006, 0.001), (x, y + dy, 0.0005), "oak", rot=(0, 0, rng.uniform(-12, 12)), bevel=0)
 
 
 def _ladder_foot(g):

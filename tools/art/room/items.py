@@ -170,11 +170,11 @@ FORMS = {
 
 
 def build():
-    """The studio: a velvet-covered table and one group per item form."""
+    """The studio: a cloth-covered table and one group per item form."""
     x, y, z = STUDIO
     s = group("studio_set", None, (x, y, 0), spot=False)
-    box(s, (1.2, 1.2, 0.04), (0, 0, z - 0.02), "velvet_red", bevel=0.01)
-    box(s, (3.0, 0.05, 3.0), (0, 0.8, 1.0), "velvet_green", bevel=0)
+    box(s, (1.2, 1.2, 0.04), (0, 0, z - 0.02), "studio_cloth", bevel=0.01)
+    box(s, (3.0, 0.05, 3.0), (0, 0.8, 1.0), "studio_back", rot=(0, 90, 0), bevel=0)
     for name, make in FORMS.items():
         g = group("studio_" + name, None, (x, y, z), spot=False)
         make(g)

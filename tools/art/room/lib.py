@@ -148,6 +148,76 @@ def checker_fabric(name, a, b, scale=14.0):
     return mat
 
 
+def brick(name, brick_a, brick_b, mortar, scale=6.0, rough=0.9, bump=0.3):
+    """Courses of brick or dressed stone on any face: the pattern is laid in the plane of the
+    face (x-z, y-z or x-y, picked by the normal), so walls running either way and floors all
+    show whole courses. SCALE is courses a metre about."""
+    mat = bpy.data.materials.new(name)
+    nt, bsdf = _nodes(mat)
+    coord = nt.nodes.new("ShaderNodeTexCoord")
+    sep = nt.nodes.new("ShaderNodeSeparateXYZ")
+    nt.links.new(coord.outputs["Object"], sep.inputs["Vector"])
+    geo = nt.nodes.new("ShaderNodeNewGeometry")
+    nsep = nt.nodes.new("ShaderNodeSeparateXYZ")
+    nt.links.new(geo.outputs["Normal"], nsep.inputs["Vector"])
+    planes = []
+    for u, v in (("Y", "Z"), ("X", "Z"), ("X", "Y")):
+        comb = nt.nodes.new("ShaderNodeCombineXYZ")
+        nt.links.new(sep.outputs[u], comb.inputs["X"])
+        nt.links.new(sep.outputs[v], comb.inputs["Y"])
+        tex = nt.nodes.new("ShaderNodeTexBrick")
+        tex.inputs["Scale"].default_value = scale / 4.0
+        tex.inputs["Color1"].default_value = brick_a + (1,)
+        tex.inputs["Color2"].default_value = brick_b + (1,)
+        tex.inputs["Mortar"].default_value = mortar + (1,)
+        tex.inputs["Mortar Size"].default_value = 0.018
+        tex.inputs["Mortar Smooth"].default_value = 0.3
+        tex.inputs["Brick Width"].default_value = 1.0
+        tex.inputs["Row Height"].default_value = 0.4
+        tex.offset_frequency = 2
+        tex.squash_frequency = 2
+        nt.links.new(comb.outputs["Vector"], tex.inputs["Vector"])
+        planes.append(tex)
+    # Which plane: |nx| picks y-z, then |nz| picks x-y over x-z.
+    pick = []
+    for axis in ("X", "Z"):
+        ab = nt.nodes.new("ShaderNodeMath")
+        ab.operation = "ABSOLUTE"
+        nt.links.new(nsep.outputs[axis], ab.inputs[0])
+        gt = nt.nodes.new("ShaderNodeMath")
+        gt.operation = "GREATER_THAN"
+        gt.inputs[1].default_value = 0.7
+        nt.links.new(ab.outputs["Value"], gt.inputs[0])
+        pick.append(gt)
+    colour, height = [], []
+    for out in ("Color", "Fac"):
+        flat = nt.nodes.new("ShaderNodeMixRGB")
+        nt.links.new(pick[1].outputs["Value"], flat.inputs["Fac"])
+        nt.links.new(planes[1].outputs[out], flat.inputs["Color1"])
+        nt.links.new(planes[2].outputs[out], flat.inputs["Color2"])
+        side = nt.nodes.new("ShaderNodeMixRGB")
+        nt.links.new(pick[0].outputs["Value"], side.inputs["Fac"])
+        nt.links.new(flat.outputs["Color"], side.inputs["Color1"])
+        nt.links.new(planes[0].outputs[out], side.inputs["Color2"])
+        (colour if out == "Color" else height).append(side)
+    # Soot and damp in broad clouds, so no two stretches of wall look stamped.
+    noise = nt.nodes.new("ShaderNodeTexNoise")
+    noise.inputs["Scale"].default_value = 1.5
+    noise.inputs["Detail"].default_value = 4.0
+    nt.links.new(coord.outputs["Object"], noise.inputs["Vector"])
+    dirt = _ramp(nt, noise.outputs["Fac"], [(0.3, (0.55, 0.5, 0.45)), (0.7, (1.0, 1.0, 1.0))])
+    mul = nt.nodes.new("ShaderNodeMixRGB")
+    mul.blend_type = "MULTIPLY"
+    mul.inputs["Fac"].default_value = 1.0
+    nt.links.new(colour[0].outputs["Color"], mul.inputs["Color1"])
+    nt.links.new(dirt.outputs["Color"], mul.inputs["Color2"])
+    nt.links.new(mul.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Specular"].default_value = 0.2
+    _bump(nt, bsdf, height[0].outputs["Color"], bump)
+    return mat
+
+
 def make_materials():
     m = MATERIALS
     # Walls: warm limewash above a painted panelling; woods mostly dark and polished.
@@ -177,6 +247,19 @@ def make_materials():
     m["linen"] = noisy("linen", (0.72, 0.66, 0.55), (0.6, 0.55, 0.45), scale=80, rough=1.0, bump=0.1)
     m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
     m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
+    # Below the floor: old brick in the cellar, worn flags underfoot, limewash gone grey.
+    m["brick"] = brick("brick", (0.30, 0.12, 0.07), (0.22, 0.09, 0.06), (0.42, 0.38, 0.32), scale=9)
+    m["flagstone"] = brick("flagstone", (0.26, 0.24, 0.21), (0.20, 0.19, 0.17), (0.08, 0.07, 0.06), scale=2.2,
+                           rough=0.8, bump=0.4)
+    m["stone_block"] = brick("stone_block", (0.40, 0.36, 0.30), (0.33, 0.30, 0.25), (0.18, 0.16, 0.13),
+                             scale=3.5, bump=0.35)
+    m["limewash_old"] = noisy("limewash_old", (0.50, 0.47, 0.40), (0.34, 0.31, 0.26), scale=3.0, rough=0.95,
+                              bump=0.15)
+    # The close-up studio: a deep blue-grey cloth before dark wood, so brass, paper and glass read.
+    m["studio_cloth"] = noisy("studio_cloth", (0.028, 0.036, 0.048), (0.04, 0.05, 0.064), scale=60, rough=1.0,
+                              bump=0.08)
+    m["studio_back"] = wood("studio_back", (0.018, 0.011, 0.007), (0.04, 0.024, 0.014), scale=3, rough=0.5,
+                            grain=0.3)
     m["marble"] = noisy("marble", (0.85, 0.83, 0.78), (0.65, 0.62, 0.58), scale=4, rough=0.2, bump=0.0)
     m["rug"] = checker_fabric("rug", (0.11, 0.02, 0.016), (0.075, 0.018, 0.016), scale=36)
     m["sky"] = plain("sky", (0.35, 0.45, 0.7), emit=2.0)

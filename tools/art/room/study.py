@@ -143,9 +143,12 @@ def lights():
         light(name, "POINT", loc, energy, candle, size=0.06, reach=3.5)
     # Snow light: the moon on the snow outside throws the window onto the floor.
     light("snow_light", "AREA", (HALF_W + 0.6, 0.15, 1.6), 60, (0.5, 0.62, 1.0), size=1.2, rot=(0, 90, 0))
-    light("moon", "SPOT", (HALF_W + 2.2, 0.3, 3.3), 260, (0.55, 0.68, 1.0), size=0.8, rot=(0, 58, 0), spot=40,
-          reach=9.0)
-    light("cellar_light", "POINT", (-1.3, -0.6, -1.2), 40, (1.0, 0.6, 0.35), size=0.15)
+    # The moon stands high (50 degrees) and far, so the window falls on the floor as one
+    # short patch near the wall, not a long streak across the room; a small source keeps its
+    # edge clean at few samples.
+    light("moon", "SPOT", (HALF_W + 3.86, 0.15, 6.2), 380, (0.55, 0.68, 1.0), size=0.2, rot=(0, 40, 0), spot=26,
+          reach=10.0)
+    light("cellar_light", "POINT", (-1.3, -0.6, -1.2), 70, (1.0, 0.58, 0.3), size=0.15)
     light("passage_light", "POINT", (-1.3, -2.9, -1.3), 35, (1.0, 0.6, 0.35), size=0.15)
     light("hall_light", "POINT", (-1.45, HALF_D + 1.2, 1.9), 60, (1.0, 0.75, 0.5), size=0.2)
     light("studio_key", "AREA", (50.6, -0.8, 1.6), 30, (1.0, 0.85, 0.7), size=1.0, rot=(55, 0, 35))

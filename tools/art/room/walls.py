@@ -543,11 +543,15 @@ def west(locks):
     clues.sampler(sam, locks["Veskbox5Answer"])
 
     td = group("trapdoor", None, (-1.7, -0.8, 0.0), (0, 0, 90), default="bolted")
-    box(td, (0.9, 0.9, 0.012), (0, 0, 0.001), "iron", bevel=0.005)
+    # A dark timber frame flush with the boards: a polished metal rim mirrored the lamps as
+    # a bright streak across every floor.
+    box(td, (0.9, 0.9, 0.012), (0, 0, 0.001), "walnut", bevel=0.005)
     lid = group("trapdoor_lid", td, (0, 0, 0), default="shut")
     shut = group("trapdoor_lid_shut", lid, (0, 0, 0), spot=False, variant="shut")
     for i in range(5):
         box(shut, (0.16, 0.82, 0.03), (-0.34 + i * 0.17, 0, 0.012), "oak", bevel=0.005)
+    for sy in (-1, 1):
+        box(shut, (0.6, 0.05, 0.006), (-0.12, sy * 0.28, 0.03), "black", bevel=0.002)
     torus(shut, 0.05, 0.01, (0.0, -0.25, 0.03), "iron")
     opened = group("trapdoor_lid_open", lid, (0, 0.42, 0), (-100, 0, 0), spot=False, variant="open")
     for i in range(5):
