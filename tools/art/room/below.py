@@ -62,6 +62,9 @@ def cellar(locks):
     foot.location = (-1.7 + 1.4, -0.8 + 1.0, 0.1)
     cand = group("cellar_candle", c, (1.1, -1.0, 0), spot=False)
     f.candle(cand, 0, 0, 0.0, h=0.22)
+    # The cellar's lamp hangs from a beam; its flame is where the cellar's light is.
+    lamp = group("cellar_lamp", c, (0.1, 0.4, 1.4), spot=False)
+    f.lantern(lamp, 0, 0, 0, chain=0.86)
 
 
 def passage(locks):
@@ -72,6 +75,10 @@ def passage(locks):
     for x0 in (-1.0, 0.0):
         box(p, (0.5, 0.04, 2.45), (x0, -0.57, 1.22), "stone_block", bevel=0.01)
     box(p, (2.6, 1.2, 0.1), (0, 0, 2.5), "beam", bevel=0)
+    # A lantern on a bracket by the sluice, on the wall the sluice's camera stands against.
+    lamp = group("passage_lamp", p, (-0.6, -0.45, 1.5), spot=False)
+    f.lantern(lamp, 0, 0, 0)
+    box(lamp, (0.03, 0.12, 0.03), (0, -0.05, 0.27), "lamp_brass", bevel=0.005)
     wall = group("passage_wall", p, (-0.4, -0.54, 1.2))
     box(wall, (0.4, 0.01, 0.1), (0, 0, 0), "plaster_dark", bevel=0)
     stairs = group("cellar_stairs", p, (0.9, 0, 0))

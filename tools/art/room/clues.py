@@ -130,9 +130,14 @@ def barrels(g, answer):
         row, col = divmod(n, 5)
         x, z = (2 - col) * 0.44, 0.22 + row * 0.44
         b = group("barrel_%d" % n, g, (x, 0, z), (0, 0, 180), spot=False)
-        cyl(b, 0.2, 0.4, (0, 0, 0), "oak", rot=(90, 0, 0), radius2=0.2)
-        for dy in (-0.15, 0.15):
-            torus(b, 0.2, 0.01, (0, dy, 0), "iron", rot=(90, 0, 0))
+        # A cask: bellied staves between narrower heads, two hoops each side.
+        for sy in (-1, 1):
+            cyl(b, 0.2, 0.2, (0, sy * 0.1, 0), "oak", rot=(-sy * 90, 0, 0), radius2=0.165, verts=20)
+            for dy, r in ((0.08, 0.195), (0.18, 0.172)):
+                torus(b, r, 0.01, (0, sy * dy, 0), "iron", rot=(90, 0, 0))
+        for k in (-1, 0, 1):
+            box(b, (0.004, 0.002, 2 * math.sqrt(0.16 ** 2 - (k * 0.08) ** 2)), (k * 0.08, -0.201, 0), "black",
+                bevel=0)
         text(b, str(n), 0.09, (0, -0.205, 0.07), "paint_white")
         for j, strokes in enumerate(tallies.get(n, [])):
             t = group("barrel_tally_%d" % strokes, b, (0, -0.205, -0.06 - j * 0.07))

@@ -131,6 +131,21 @@ def candle(g, x, y, z, h=0.15, lit=True):
         sphere(g, 0.008, (x, y, z + h + 0.03), "flame", scale=(1, 1, 2.2))
 
 
+def lantern(g, x, y, z, chain=0.0):
+    """A brass lantern with a glass chimney and a lit wick, its foot at (x, y, z); CHAIN
+    metres of chain above it when it hangs."""
+    cyl(g, 0.07, 0.02, (x, y, z + 0.01), "lamp_brass")
+    cyl(g, 0.055, 0.16, (x, y, z + 0.1), "glass")
+    for a in range(4):
+        ang = math.pi / 4 + a * math.pi / 2
+        cyl(g, 0.005, 0.17, (x + 0.062 * math.cos(ang), y + 0.062 * math.sin(ang), z + 0.1), "lamp_brass", verts=8)
+    sphere(g, 0.012, (x, y, z + 0.08), "flame", scale=(1, 1, 2.0))
+    cyl(g, 0.07, 0.04, (x, y, z + 0.2), "lamp_brass", radius2=0.03)
+    torus(g, 0.025, 0.005, (x, y, z + 0.25), "lamp_brass", rot=(90, 0, 0))
+    if chain:
+        cyl(g, 0.004, chain, (x, y, z + 0.27 + chain / 2), "lamp_brass", verts=6)
+
+
 def books(g, x0, y, z, width, height=0.24, rng=None, mats=("red_wood", "leather", "velvet_green", "linen")):
     """A row of book spines standing on a shelf, from x0 over WIDTH."""
     import random

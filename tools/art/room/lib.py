@@ -233,6 +233,10 @@ def make_materials():
     m["beam"] = wood("beam", (0.05, 0.03, 0.02), (0.08, 0.05, 0.03), rough=0.8, grain=0.2)
     m["ceiling"] = noisy("ceiling", (0.03, 0.045, 0.09), (0.04, 0.055, 0.11), scale=1.5, rough=0.9, bump=0.0)
     m["brass"] = noisy("brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.35, metal=0.75, bump=0.01)
+    # A lamp's own metal casts no shadow: its foot and cap would black out the pool it throws.
+    m["lamp_brass"] = noisy("lamp_brass", (0.78, 0.55, 0.22), (0.62, 0.42, 0.16), scale=20, rough=0.35, metal=0.75,
+                            bump=0.01)
+    m["lamp_brass"].shadow_method = "NONE"
     m["iron"] = noisy("iron", (0.08, 0.08, 0.085), (0.15, 0.14, 0.13), scale=30, rough=0.5, metal=0.9, bump=0.02)
     m["steel"] = plain("steel", (0.6, 0.6, 0.62), rough=0.25, metal=1.0)
     m["copper"] = plain("copper", (0.8, 0.4, 0.25), rough=0.3, metal=1.0)
@@ -248,8 +252,8 @@ def make_materials():
     m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
     m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
     # Below the floor: old brick in the cellar, worn flags underfoot, limewash gone grey.
-    m["brick"] = brick("brick", (0.30, 0.12, 0.07), (0.22, 0.09, 0.06), (0.42, 0.38, 0.32), scale=9)
-    m["flagstone"] = brick("flagstone", (0.26, 0.24, 0.21), (0.20, 0.19, 0.17), (0.08, 0.07, 0.06), scale=2.2,
+    m["brick"] = brick("brick", (0.19, 0.085, 0.055), (0.14, 0.07, 0.05), (0.22, 0.2, 0.17), scale=9)
+    m["flagstone"] = brick("flagstone", (0.15, 0.14, 0.125), (0.11, 0.105, 0.095), (0.045, 0.04, 0.035), scale=2.2,
                            rough=0.8, bump=0.4)
     m["stone_block"] = brick("stone_block", (0.40, 0.36, 0.30), (0.33, 0.30, 0.25), (0.18, 0.16, 0.13),
                              scale=3.5, bump=0.35)
@@ -281,6 +285,14 @@ def make_materials():
     m["canvas_land"] = noisy("canvas_land", (0.10, 0.18, 0.10), (0.35, 0.30, 0.15), scale=3, rough=0.8)
     m["canvas_sky"] = noisy("canvas_sky", (0.35, 0.42, 0.55), (0.75, 0.6, 0.45), scale=2, rough=0.8)
     m["star_paint"] = plain("star_paint", (0.95, 0.75, 0.35), rough=0.4, emit=0.6)
+    m["comet_paint"] = plain("comet_paint", (1.0, 0.88, 0.6), rough=0.4, emit=1.6)
+    m["tail_paint"] = plain("tail_paint", (0.55, 0.42, 0.22), rough=0.5, emit=0.25)
+    m["wool_grey"] = noisy("wool_grey", (0.12, 0.12, 0.13), (0.18, 0.17, 0.17), scale=50, rough=1.0, bump=0.1)
+    m["wool_brown"] = noisy("wool_brown", (0.16, 0.09, 0.05), (0.22, 0.13, 0.07), scale=50, rough=1.0, bump=0.1)
+    m["scarf_red"] = checker_fabric("scarf_red", (0.45, 0.05, 0.04), (0.65, 0.5, 0.3), scale=30)
+    m["felt_black"] = noisy("felt_black", (0.03, 0.03, 0.03), (0.05, 0.045, 0.04), scale=40, rough=0.9, bump=0.05)
+    m["sea_paint"] = noisy("sea_paint", (0.04, 0.12, 0.22), (0.15, 0.3, 0.38), scale=9, rough=0.6)
+    m["storm_paint"] = noisy("storm_paint", (0.12, 0.13, 0.16), (0.35, 0.35, 0.36), scale=4, rough=0.6)
     m["window_lit"] = plain("window_lit", (1.0, 0.8, 0.35), emit=3.0)
     m["window_dark"] = plain("window_dark", (0.02, 0.02, 0.04), rough=0.6)
     m["rope"] = noisy("rope", (0.45, 0.35, 0.2), (0.3, 0.22, 0.12), scale=60, rough=1.0, bump=0.3)

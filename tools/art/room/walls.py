@@ -18,6 +18,45 @@ def move(name, parent, loc, rot_z=0.0):
 
 # ---- north: door, niche, candle stand, console with box 1, clocks, portrait ----------
 
+def coats(pegs):
+    """On the pegs (x along the board, +y into the hall): two coats, your own scarf and
+    grandfather's hat."""
+    for x, mat, length in ((-0.3, "wool_grey", 0.95), (0.1, "wool_brown", 0.85)):
+        box(pegs, (0.3, 0.09, length), (x, 0.1, -0.04 - length / 2), mat, bevel=0.035)
+        cyl(pegs, 0.05, 0.34, (x, 0.1, -0.06), mat, rot=(0, 90, 0), bevel=0.01)
+        prism(pegs, [(-0.07, 0), (0.07, 0), (0, -0.16)], 0.01, (x, 0.15, -0.06), "walnut" if x < 0 else "black",
+              rot=(90, 0, 0))
+        for k in range(3):
+            sphere(pegs, 0.012, (x, 0.152, -0.25 - k * 0.15), "brass", scale=(1, 0.4, 1))
+    for dx, length in ((-0.03, 0.55), (0.03, 0.45)):
+        box(pegs, (0.07, 0.02, length), (-0.1 + dx, 0.07, -0.02 - length / 2), "scarf_red", bevel=0.006)
+    box(pegs, (0.1, 0.04, 0.06), (-0.1, 0.06, -0.02), "scarf_red", bevel=0.015)
+    hat = group("grandfather_hat", pegs, (0.3, 0.05, 0.0), (-90, 0, 0), spot=False)
+    cyl(hat, 0.15, 0.012, (0, 0, 0.01), "felt_black", verts=32, bevel=0.004)
+    cyl(hat, 0.085, 0.13, (0, 0, 0.08), "felt_black", verts=32, bevel=0.01)
+    cyl(hat, 0.087, 0.025, (0, 0, 0.03), "red_wood", verts=32)
+
+
+def painted_ship(g):
+    """A ship in a storm on a panel (x along, z up): painted on both faces, so the lid reads
+    whichever way it opens."""
+    for sy in (-1, 1):
+        y = sy * 0.0035
+        box(g, (0.4, 0.002, 0.075), (0, y, -0.0375), "sea_paint", bevel=0)
+        box(g, (0.4, 0.002, 0.075), (0, y, 0.0375), "storm_paint", bevel=0)
+        y2 = sy * 0.005
+        hull = [(-0.1, 0.028), (-0.07, 0.0), (0.07, 0.0), (0.1, 0.032)]
+        prism(g, hull, 0.001, (0, y2, -0.035), "black", rot=(90, 0, 0))
+        for mx, h in ((-0.03, 0.08), (0.035, 0.07)):
+            box(g, (0.003, 0.001, h), (mx, y2, -0.007 + h / 2), "black", bevel=0)
+            prism(g, [(-0.025, 0.0), (0.022, 0.0), (0.016, h * 0.7), (-0.02, h * 0.7)], 0.001,
+                  (mx, y2 * 1.2, -0.0), "paper", rot=(90, 0, 0))
+        for k in range(6):
+            box(g, (0.05, 0.001, 0.004), (-0.17 + k * 0.068, y2, -0.06 + (k % 2) * 0.012), "paint_white", bevel=0)
+        for k in range(3):
+            box(g, (0.003, 0.001, 0.05), (0.12 + k * 0.02, y2, 0.045), "paint_white", rot=(0, 25, 0), bevel=0)
+
+
 def north(locks):
     d = placed("exit_door", "north", -1.45, 0, 0.0, default="shut")
     for sx in (-1, 1):
@@ -55,26 +94,29 @@ def north(locks):
     box(kh, (0.009, 0.025, 0.035), (0, -0.015, 0.005), "black", bevel=0)
     hall = group("hall", d, (0, 0.0, 0), variant="open")
     hall["beyond"] = 1
-    box(hall, (2.2, 3.0, 0.02), (0, 1.6, 0.0), "floor", bevel=0)
-    box(hall, (2.2, 0.1, 2.6), (0, 3.0, 1.3), "plaster", bevel=0)
-    box(hall, (0.1, 3.0, 2.6), (-1.1, 1.6, 1.3), "plaster", bevel=0)
-    box(hall, (0.1, 3.0, 2.6), (1.1, 1.6, 1.3), "plaster", bevel=0)
-    box(hall, (2.2, 3.0, 0.02), (0, 1.6, 2.6), "plaster_dark", bevel=0)
-    lamp = group("hall_lamp", hall, (0.6, 2.9, 1.7))
+    # A hall no wider than the doorway and a little more, so its side walls (the coats on
+    # the left, the pictures on the right) show through the open door.
+    box(hall, (1.3, 3.0, 0.02), (0, 1.6, 0.0), "floor", bevel=0)
+    box(hall, (1.3, 0.1, 2.6), (0, 3.0, 1.3), "plaster", bevel=0)
+    box(hall, (0.1, 3.0, 2.6), (-0.65, 1.6, 1.3), "plaster", bevel=0)
+    box(hall, (0.1, 3.0, 2.6), (0.65, 1.6, 1.3), "plaster", bevel=0)
+    box(hall, (1.3, 3.0, 0.02), (0, 1.6, 2.6), "plaster_dark", bevel=0)
+    lamp = group("hall_lamp", hall, (0.35, 2.9, 1.7))
     cyl(lamp, 0.08, 0.2, (0, -0.1, 0), "glass")
     sphere(lamp, 0.04, (0, -0.1, 0), "bulb")
     fd = group("front_door", hall, (0, 2.94, 0))
     box(fd, (0.9, 0.05, 2.0), (0, 0, 1.0), "red_wood", bevel=0.01)
     box(fd, (0.1, 0.04, 2.0), (0.55, -0.3, 1.0), "sky", bevel=0)
-    pegs = group("coat_pegs", hall, (-1.05, 1.6, 1.6), (0, 0, -90))
+    # The pegs' board and the pictures face into the hall along their local +y.
+    pegs = group("coat_pegs", hall, (-0.6, 1.3, 1.6), (0, 0, -90))
     box(pegs, (0.8, 0.03, 0.08), (0, 0, 0), "walnut", bevel=0.01)
     for k in range(4):
-        cyl(pegs, 0.012, 0.08, (-0.3 + k * 0.2, -0.04, 0), "brass", rot=(90, 0, 0))
-    box(pegs, (0.3, 0.1, 0.6), (-0.1, -0.08, -0.35), "velvet_green", bevel=0.03)
-    pics = group("hall_pictures", hall, (1.05, 1.6, 1.5), (0, 0, 90))
+        cyl(pegs, 0.012, 0.08, (-0.3 + k * 0.2, 0.04, 0), "brass", rot=(90, 0, 0))
+    coats(pegs)
+    pics = group("hall_pictures", hall, (0.6, 1.6, 1.5), (0, 0, 90))
     for k in range(3):
         box(pics, (0.25, 0.02, 0.3), (-0.35 + k * 0.35, 0, 0), "walnut", bevel=0.01)
-        box(pics, (0.2, 0.01, 0.25), (-0.35 + k * 0.35, -0.012, 0), "canvas_land", bevel=0)
+        box(pics, (0.2, 0.01, 0.25), (-0.35 + k * 0.35, 0.012, 0), "canvas_land", bevel=0)
 
     niche = placed("niche", "north", -0.35, 1.15, 0.0, default="candle")
     box(niche, (0.46, 0.04, 0.06), (0, -0.05, 0.0), "stone", bevel=0.01)
@@ -173,7 +215,12 @@ def east(locks):
                 box(sash, (0.05, 0.05, 1.24), (-sx * xc, 0, 0.64), "oak")
             box(sash, (0.52, 0.01, 1.18), (-sx * 0.29, 0, 0.64), "glass", bevel=0)
             box(sash, (0.52, 0.03, 0.03), (-sx * 0.29, 0, 0.64), "oak")
-    latch = group("window_latch", win, (0.0, -0.06, 0.65), default="locked")
+            if variant == "open" and sx == 1:
+                # Open, the latch's handle swings with the casement it is fixed to.
+                box(sash, (0.035, 0.02, 0.16), (-0.54, -0.035, 0.72), "brass", bevel=0.005)
+    # Shut, the latch spans the meeting stiles; open, only its handle on the casement shows.
+    mount = group("window_latch_mount", win, (0, 0, 0), spot=False, variant="shut")
+    latch = group("window_latch", mount, (0.0, -0.06, 0.65), default="locked")
     box(latch, (0.06, 0.03, 0.18), (0.04, 0, 0), "brass", bevel=0.006)
     box(latch, (0.16, 0.02, 0.035), (-0.02, -0.02, 0.0), "brass", variant="locked", bevel=0.005)
     box(latch, (0.035, 0.02, 0.16), (0.04, -0.02, 0.07), "brass", variant="open", bevel=0.005)
@@ -337,8 +384,8 @@ def south(locks):
     opened = group("chest_lid_open", lid, (0, 0, 0), (-105, 0, 0), spot=False)
     opened["variant"] = "open"
     cyl(opened, 0.23, 0.82, (0, -0.23, 0.0), "oak", rot=(0, 90, 0))
-    ship = group("chest_ship", opened, (0, -0.23, -0.1), spot=False)
-    box(ship, (0.4, 0.005, 0.15), (0, 0.0, 0.0), "paint_blue", rot=(90, 0, 0), bevel=0)
+    ship = group("chest_ship", opened, (0, -0.23, -0.1), (90, 0, 0), spot=False)
+    painted_ship(ship)
     hasp = group("chest_hasp", ch, (0, -0.24, 0.42))
     box(hasp, (0.08, 0.02, 0.12), (0, 0, 0), "brass", bevel=0.01)
     rope = placed("rope", "south", -1.35, 0, 0.35)
