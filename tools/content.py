@@ -12,6 +12,11 @@ what is committed, and checks that every picture the scenes name is there, so co
 that is stale against its sources fails the build's tests. The pictures and sounds need
 renderers and synthesisers the build does not have.
 
+The hint table (content/hint_steps.json) is written by the completability checker, which
+records a digest of every content file it loaded the room from; --check recomputes those
+digests, so a scene or settings change that leaves the table stale fails in a moment, with
+the command that rewrites it.
+
 The room's renders (tools/art/render.sh, Blender) are made apart; the scenes take in each
 current one, and the placeholder scripts draw only the pictures the scenes still name.
 """
@@ -108,10 +113,54 @@ def check_hints(part, tmp):
     return [] if filecmp.cmp(out, committed, shallow=False) else ["content/hints.json: differs from what its sources build"]
 
 
+HINT_TABLE = "content/hint_steps.json"
+REWRITE_HINTS = "build/tools/checker/completability_check --write-hints content/hint_steps.json"
+
+
+def fnv1a64(data):
+    """64-bit FNV-1a of DATA, as the completability checker digests the files it reads."""
+    h = 0xcbf29ce484222325
+    for byte in data:
+        h = ((h ^ byte) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def hint_table_differences(content):
+    """Why the hint table in folder CONTENT was not computed from the content files beside
+    it: the checker records each file it read with its digest, and a file whose digest has
+    changed since (or a table with no record) means the table may be stale."""
+    table = os.path.join(content, "hint_steps.json")
+    try:
+        with open(table, encoding="utf-8") as f:
+            sources = json.load(f).get("sources")
+    except FileNotFoundError:
+        return ["%s: missing" % HINT_TABLE]
+    except (ValueError, AttributeError) as e:
+        return ["%s: not a hint table (%s)" % (HINT_TABLE, e)]
+    if not isinstance(sources, dict) or not sources:
+        return ["%s: records no content files it was computed from" % HINT_TABLE]
+    out = []
+    for name, digest in sorted(sources.items()):
+        path = os.path.join(content, name)
+        now = "missing"
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                now = fnv1a64(f.read())
+        if now != digest:
+            out.append("%s: computed from another content/%s than the one committed" % (HINT_TABLE, name))
+    return out
+
+
+def check_hint_table(part, tmp):
+    return hint_table_differences(os.path.join(ROOT, "content"))
+
+
 PARTS = [
     Part("plan", "tools/scenes/room_plan.py", check=check_plan),
     Part("hints", "tools/hints/build_hints.py", check=check_hints),
     Part("scenes", "tools/scenes/build_scenes.py", check=check_scenes),
+    # Written by the completability checker (about 140 s), not here: only checked.
+    Part("hint-table", None, check=check_hint_table),
     Part("art-shell", "tools/art/shell.py", modules=["PIL"]),
     Part("art-ads", "tools/art/ads.py", modules=["PIL"]),
     Part("art-puzzles", "tools/art/puzzles.py", modules=["PIL"]),
@@ -139,6 +188,9 @@ def main(argv):
     if args.list:
         for p in PARTS:
             missing = p.missing()
+            if p.script is None:
+                print("%-12s %-36s checked, written by %s" % (p.name, "completability_check", REWRITE_HINTS))
+                continue
             print("%-12s %-36s %s%s" % (p.name, p.script, "checked, " if p.check else "",
                                         "needs " + ", ".join(missing) if missing else "can be built here"))
         return 0
@@ -151,14 +203,22 @@ def main(argv):
                     differences += p.check(p, tmp)
         for d in differences:
             print("stale: " + d)
-        if differences:
+        if any(not d.startswith(HINT_TABLE) for d in differences):
             print("content is stale against its sources: run /usr/bin/python3 tools/content.py and commit the result")
+        if any(d.startswith(HINT_TABLE) for d in differences):
+            print("the hint table is stale: rewrite it with %s (about 140 s) and commit it" % REWRITE_HINTS)
+        if differences:
             return 1
         print("content matches its sources (%s)" % ", ".join(p.name for p in chosen if p.check))
         return 0
 
     failed = []
     for p in chosen:
+        if p.script is None:
+            print("skipped %s: written by %s (about 140 s)" % (p.name, REWRITE_HINTS))
+            if args.parts:
+                failed.append(p.name)
+            continue
         missing = p.missing()
         if missing:
             print("skipped %s: this machine lacks %s" % (p.name, ", ".join(missing)))

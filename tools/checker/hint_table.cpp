@@ -262,7 +262,7 @@ std::vector<std::string> named_steps(const HintTable& table, const Room& room) {
   return names;
 }
 
-std::string to_json(const HintTable& table, const Room& room) {
+std::string to_json(const HintTable& table, const Room& room, const std::vector<Source>& sources) {
   const auto flags = key_flags(room);
   auto names = named_steps(table, room);
   std::sort(names.begin(), names.end());
@@ -270,7 +270,10 @@ std::string to_json(const HintTable& table, const Room& room) {
     const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
     return std::find(names.begin(), names.end(), name) - names.begin();
   };
-  std::string out = "{\n\"about\": \"Written by completability_check --write-hints: per set of progress flags, the next steps to the nearest ending.\",\n\"flags\": [";
+  std::string out = "{\n\"about\": \"Written by completability_check --write-hints: per set of progress flags, the next steps to the nearest ending.\",\n\"sources\": {";
+  for (size_t k = 0; k < sources.size(); ++k)
+    out += (k ? ", \"" : "\"") + sources[k].file + "\": \"" + sources[k].digest + "\"";
+  out += "},\n\"flags\": [";
   for (size_t k = 0; k < flags.size(); ++k) out += (k ? ", " : "") + std::to_string(flags[k]);
   out += "],\n\"steps\": [\n";
   for (size_t k = 0; k < names.size(); ++k) out += "  \"" + names[k] + "\"" + (k + 1 < names.size() ? ",\n" : "\n");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/checker/rule_book.h"
+#include "tools/checker/sources.h"
 
 namespace checker {
 
@@ -46,8 +47,9 @@ bool hint_worthy(const Move& m);
 std::string step_name(const Move& m);
 
 HintTable hint_table(RuleBook& book, const State& home);
-// The table as the game reads it (content/hint_steps.json).
-std::string to_json(const HintTable& table, const Room& room);
+// The table as the game reads it (content/hint_steps.json), with the content files it was
+// computed from and their digests, which the game ignores.
+std::string to_json(const HintTable& table, const Room& room, const std::vector<Source>& sources);
 // The steps the table names, without repeats, in order of first use.
 std::vector<std::string> named_steps(const HintTable& table, const Room& room);
 

@@ -6,7 +6,9 @@
 // exits 0 when all three are. CHECKER_TRACE=1 in the environment prints the progress.
 // --hints checks the game's hint table (content/hint_steps.json) against the one the
 // search by taps over every state gives, and that every hint it names has its texts
-// (content/hints.json); exit 0 when both hold. --write-hints FILE writes the table.
+// (content/hints.json); exit 0 when both hold. --write-hints FILE writes the table, with a
+// digest of each content file the room was loaded from, so that tools/content.py --check
+// can tell a stale table in a moment.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -29,7 +31,7 @@ std::string read(const std::filesystem::path& file) {
 int check_hints(checker::Room& room, const std::filesystem::path& content, const std::string& write_to) {
   checker::RuleBook book(room);
   const auto table = checker::hint_table(book, room.new_game());
-  const std::string json = checker::to_json(table, room);
+  const std::string json = checker::to_json(table, room, checker::room_sources(content));
   std::cout.setf(std::ios::fixed);
   std::cout.precision(2);
   std::cout << "hints: " << table.sets << " reachable sets of progress flags over " << table.states << " states, "

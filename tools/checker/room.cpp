@@ -20,6 +20,7 @@
 #include "game/state/audio_manager.h"
 #include "game/state/flag_names.h"
 #include "game/state/strips.h"
+#include "tools/checker/sources.h"
 
 namespace checker {
 
@@ -75,7 +76,7 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   options.data_dir = data_dir_;
   platform_ = std::make_unique<platform::HeadlessPlatform>(options);
   engine_ = std::make_unique<engine::Engine>(*platform_, content_dir);
-  if (auto err = engine_->load_scene_now("veskroom1"); !err.empty()) return err;
+  if (auto err = engine_->load_scene_now(kRoomScene); !err.empty()) return err;
   engine_->frame();
   rooms_ = engine_->scene().find("PanelRooms");
   items_ = engine_->scene().find("PanelItems");
