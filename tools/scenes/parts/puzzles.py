@@ -128,7 +128,9 @@ def ending(n):
     controller = "Canvas/EndController"
     buttons = [("EndFollow", "follow", "OnFollow"), ("EndReview", "review", "OnReview"),
                ("EndGames", "moregames", "GamesApp"), ("EndTitle", "title", "OnTitle")]
+    # The ending's line sits on a dark band, so it reads on a bright render as on a dark one.
     objects = [obj("EndBackground", stretch=True, image={"picture": renders.picture("puzzles/ending%d_bg" % n), "raycast": False}),
+               obj("EndTextBand", size=[960, 400], pos=[0, 290], image={"tint": [0, 0, 0, 0.6], "raycast": False}),
                obj("EndText", size=[900, 400], pos=[0, 290], label=label("ending%d" % n, 56, [1, 1, 1, 1]),
                    components=[localizer("ending%d" % n)])]
     for i, (name, key, op) in enumerate(buttons):
