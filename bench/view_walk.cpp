@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
   char data_template[] = "/tmp/view-walk-XXXXXX";
   std::filesystem::path data_dir = mkdtemp(data_template) ? data_template : "/tmp";
 
+  auto started = Clock::now();
   platform::sdl::SdlOptions o;
   o.content_dir = content;
   o.data_dir = data_dir;
@@ -65,12 +66,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "view-walk: %s\n", error.c_str());
     return 1;
   }
+  double platform_ms = ms_since(started);
+  auto phase = Clock::now();
   engine::Engine engine(*sdl, content);
+  double engine_ms = ms_since(phase);
+  phase = Clock::now();
   if (auto why = engine.load_scene_now("veskroom1"); !why.empty()) {
     std::fprintf(stderr, "view-walk: %s\n", why.c_str());
     return 1;
   }
+  double scene_ms = ms_since(phase);
+  phase = Clock::now();
   engine.frame();
+  double frame_ms = ms_since(phase);
   std::printf("first-frame %s\n", sdl->renderer_name().c_str());
   std::fflush(stdout);
 
@@ -143,6 +151,10 @@ int main(int argc, char** argv) {
     idle_frames();
   }
 
+  // Where the time before the first frame went, from the start of main.
+  std::printf("figure start-platform-ms %.3f\nfigure start-engine-ms %.3f\nfigure start-scene-ms %.3f\n"
+              "figure start-first-frame-ms %.3f\n",
+              platform_ms, engine_ms, scene_ms, frame_ms);
   print_spread("idle-frame-ms", idle);
   print_spread("tap-frame-ms", tapped);
   print_spread("tap-to-view-ms", to_view);

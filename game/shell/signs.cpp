@@ -20,6 +20,15 @@ void NowNetwork::update() {
   nextTime += interval;
 }
 
+void NowNetwork::collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const {
+  auto* f = veskFlagManager::Instance(engine());
+  if (!f || !f->flags[Flag::Offline]) return;
+  const engine::Object* sign = engine().scene().find("on1");
+  if (!sign || !sign->image || sign->image->picture.empty() || !sign->active_in_hierarchy()) return;
+  if (auto at = engine().placement(*sign); at && at->w > 0 && at->h > 0)
+    pictures.insert(pictures.begin(), {sign->image->picture, at->w, at->h});
+}
+
 void nowload::describe(engine::TypeBuilder<nowload>& t) { t.field("Del_time", &nowload::Del_time); }
 
 void nowload::awake() {

@@ -14,6 +14,9 @@ class NowNetwork : public engine::Component {
 
   void awake() override;
   void update() override;
+  // While offline the sign's picture comes and goes every interval: it is named first
+  // among the pictures to hold, so that no blink waits for it to be read again.
+  void collect_prefetch(std::vector<platform::PrefetchPicture>& pictures) const override;
   static void describe(engine::TypeBuilder<NowNetwork>& t);
 
  private:

@@ -39,6 +39,8 @@ namespace {
 // the one just left stay too.
 constexpr double kDefaultPictureCacheViews = 16;
 constexpr double kPacedFrame = 1.0 / 60.0;
+// The longest sleep of a paced frame between two looks for a quit.
+constexpr double kPaceSlice = 0.002;
 
 Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -327,13 +329,23 @@ void SdlPlatform::end_frame() {
 #endif
   // No wait on the way out; a frame that presented nothing has no vsync to wait for.
   if (options_.pace_frames && (!has_vsync_ || !presented_this_frame_) && !quit_) {
-    double wait = last_frame_end_ + kPacedFrame - now();
-    if (wait > 0.001) {
-      if (options_.sleep) options_.sleep(wait);
-      else SDL_Delay(static_cast<Uint32>(wait * 1000));
+    double until = last_frame_end_ + kPacedFrame;
+    // The wait goes in short slices, each after a look for a quit: closing the window
+    // (or SIGTERM, which SDL turns into the same event) ends it at once instead of after
+    // the rest of the frame.
+    double wait = until - now();
+    for (bool hold = wait > 0.001; hold && !quit_pending(); wait = until - now(), hold = wait > 0) {
+      double slice = wait < kPaceSlice + 0.001 ? wait : kPaceSlice;  // no sliver too short to sleep
+      if (options_.sleep) options_.sleep(slice);
+      else SDL_Delay(static_cast<Uint32>(std::lround(slice * 1000)));
     }
   }
   last_frame_end_ = now();
+}
+
+bool SdlPlatform::quit_pending() const {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 void SdlPlatform::upload_texture(int id, const RgbImage& image) {

@@ -121,6 +121,8 @@ class SdlPlatform : public Platform, public Automation {
   // Offers a tap in output pixels to the ads; true when one took it.
   bool ads_take_tap(float px, float py, const ScreenInfo& s);
   void output_size(int* w, int* h) const;
+  // A quit event (the window closed, SIGTERM) is waiting in the queue.
+  bool quit_pending() const;
 
   SdlOptions options_;
   std::filesystem::path data_dir_;
@@ -148,7 +150,9 @@ class SdlPlatform : public Platform, public Automation {
   };
   std::map<int, EngineTexture> textures_;
   std::vector<Event> injected_;
-  Recorder recorder_;
+  // Bounded: nothing reads a window session's records but a script, and it reads often.
+  static constexpr std::size_t kKeptRecords = 1000;
+  Recorder recorder_{kKeptRecords};
   std::unique_ptr<HouseAdLayer> ads_;
   std::unique_ptr<DesktopShareSheet> share_sheet_;
   std::unique_ptr<ShareSheet> other_share_sheet_;

@@ -1,4 +1,6 @@
 // The offline blinker's schedule, the loading object, the spinner.
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "tests/game/shell/shell_fixture.h"
@@ -68,6 +70,26 @@ TEST_F(Blinker, BlinksOnlyWhileOfflineAndWaitsForASignToSwitch) {
   game->frames(10);
   game->find("on1")->image = engine::Image{};
   EXPECT_EQ(run(1), std::vector<int>{0}) << "tried again on the next frame";
+}
+
+// While offline the sign's picture is named first of those to hold, shown or hidden, at
+// the size it is drawn; online it is not named at all.
+TEST_F(Blinker, WhileOfflineTheSignsPictureIsHeldThroughItsBlinks) {
+  game->find("on1")->image->picture = "shell/on1.png";
+  auto first_named = [&] {
+    const auto& prefetch = game->engine().last_draw_list().prefetch;
+    return prefetch.empty() ? platform::PrefetchPicture{""} : prefetch.front();
+  };
+  game->frames(2);
+  EXPECT_EQ(first_named().picture, "") << "online";
+  offline(true);
+  std::set<bool> phases;
+  for (int k = 0; k < 100; ++k) {
+    game->frames(1);
+    phases.insert(game->find("on1")->image->enabled);
+    EXPECT_EQ(first_named(), (platform::PrefetchPicture{"shell/on1.png", 10, 10})) << "frame " << k;
+  }
+  EXPECT_EQ(phases.size(), 2u) << "seen both shown and hidden";
 }
 
 TEST(Loading, HiddenOnceMoreThanDelTimeHasPassedAndOnEveryLaterFrame) {

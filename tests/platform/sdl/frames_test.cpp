@@ -1,7 +1,10 @@
 // The window platform's frames: held to 60 a second without vsync, the scene switch's
 // veil drawn over the whole window, and the machine's language read from its locale.
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
+#include <utility>
 
 #include <SDL.h>
 
@@ -45,13 +48,46 @@ TEST_F(SdlTest, FramesAreHeldToSixtyASecondWithoutVsync) {
   for (const auto& s : steps) {
     clock += s.work;
     p->end_frame();
-    double waited = waits.empty() ? 0 : waits.back();
+    double waited = std::accumulate(waits.begin(), waits.end(), 0.0);
     EXPECT_NEAR(waited, s.wait, 1e-9) << "after " << s.work << " s of work";
     waits.clear();
   }
   p->request_quit();
   p->end_frame();
   EXPECT_TRUE(waits.empty()) << "held a frame while quitting";
+}
+
+// A window closed (or SIGTERM) while a frame is held ends the wait within a slice of it,
+// and the quit is still there for the next frame's events.
+TEST_F(SdlTest, AQuitArrivingWhileAFrameIsHeldEndsTheWait) {
+  double clock = 0, waited = 0;
+  bool close_window = false;
+  platform::sdl::SdlOptions o;
+  o.clock = [&] { return clock; };
+  o.sleep = [&](double s) {
+    if (std::exchange(close_window, false)) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    waited += s;
+    clock += s;
+  };
+  o.content_dir = content_.path();
+  o.data_dir = data_.path();
+  o.echo_log = false;
+  o.pace_frames = true;
+  std::string error;
+  auto p = platform::sdl::SdlPlatform::create(o, &error);
+  ASSERT_TRUE(p) << error;
+  p->end_frame();
+  waited = 0;
+  close_window = true;
+  p->end_frame();  // a frame of no work: held for 1/60 s unless something ends the wait
+  EXPECT_GT(waited, 0);
+  EXPECT_LT(waited, 0.25 / 60) << "waited out the frame after the quit came";
+  auto events = p->poll_events();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const platform::Event& e) { return e.kind == platform::EventKind::Quit; }));
 }
 
 // The veil of a scene switch covers the window, bars included, darkening as it goes.

@@ -63,6 +63,22 @@ TEST_F(SdlTest, OnlyWebLinksAreOpened) {
   }
 }
 
+// A long session in a window records its sounds, clips and log lines without end; the
+// recorder keeps only the newest, and a script reading now still finds what just came.
+TEST_F(SdlTest, ALongSessionsRecordsStayBounded) {
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  const int lines = 20000;  // about an hour of a session's records
+  for (int i = 0; i < lines; ++i) p->log(platform::LogLevel::Info, "line " + std::to_string(i));
+  const auto& kept = p->recorder().all("log");
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LT(kept.size(), 2500u);
+  EXPECT_EQ(kept.back(), "line " + std::to_string(lines - 1));
+  p->recorder().take_new("log");
+  p->log(platform::LogLevel::Info, "after");
+  EXPECT_EQ(p->recorder().take_new("log"), std::vector<nlohmann::json>{"after"});
+}
+
 // The network is reachable when an interface that is up and running, loopback aside,
 // carries a default route; with no route table to read, an interface up is enough.
 TEST(NetworkTest, ReachableOnlyThroughALiveInterfaceWithADefaultRoute) {
