@@ -76,9 +76,9 @@ def key_shank(parent, name, loc, form, variant=None, spot="key_shank", upright=F
 
 def sluice_stone(parent, loc, variant=None, spot="sluice_stone"):
     g = group("sluice_stone" if spot else "stone_model", parent, loc, spot=spot, variant=variant)
-    pts = [(0.025 * math.cos(2 * math.pi * i / 8), 0.025 * math.sin(2 * math.pi * i / 8)) for i in range(8)]
-    prism(g, pts, 0.018, (0, 0, 0.009), "paint_blue")
-    prism(g, [(x * 0.6, y * 0.6) for x, y in pts], 0.01, (0, 0, 0.02), "glass")
+    # A polished glass pebble, large enough to find in the drained basin.
+    sphere(g, 0.04, (0, 0, 0.022), "blue_glass", scale=(1, 0.78, 0.55))
+    sphere(g, 0.012, (-0.012, -0.01, 0.038), "glass", scale=(1.4, 1, 0.4))
     return g
 
 

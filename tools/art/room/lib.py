@@ -243,6 +243,8 @@ def make_materials():
     m["paper"] = noisy("paper", (0.86, 0.80, 0.66), (0.78, 0.70, 0.55), scale=12, rough=0.9, bump=0.01)
     m["ink"] = plain("ink", (0.04, 0.03, 0.03), rough=0.7)
     m["red_ink"] = plain("red_ink", (0.5, 0.04, 0.03), rough=0.7)
+    m["blue_glass"] = plain("blue_glass", (0.06, 0.22, 0.85), rough=0.04, emit=0.25, alpha=0.82)
+    m["blue_glass"].node_tree.nodes["Principled BSDF"].inputs["Specular"].default_value = 0.9
     m["glass"] = plain("glass", (0.7, 0.8, 0.85), rough=0.05, alpha=0.25)
     m["mirror_dark"] = plain("mirror_dark", (0.04, 0.05, 0.06), rough=0.15, metal=0.6)
     m["mirror_lit"] = plain("mirror_lit", (0.8, 0.9, 1.0), rough=0.05, metal=1.0)
@@ -265,6 +267,9 @@ def make_materials():
     m["studio_back"] = wood("studio_back", (0.018, 0.011, 0.007), (0.04, 0.024, 0.014), scale=3, rough=0.5,
                             grain=0.3)
     m["marble"] = noisy("marble", (0.85, 0.83, 0.78), (0.65, 0.62, 0.58), scale=4, rough=0.2, bump=0.0)
+    m["carpet_field"] = checker_fabric("carpet_field", (0.018, 0.024, 0.05), (0.026, 0.032, 0.062), scale=60)
+    m["carpet_border"] = checker_fabric("carpet_border", (0.11, 0.028, 0.024), (0.085, 0.024, 0.02), scale=80)
+    m["carpet_ochre"] = checker_fabric("carpet_ochre", (0.24, 0.15, 0.055), (0.19, 0.12, 0.045), scale=80)
     m["rug"] = checker_fabric("rug", (0.11, 0.02, 0.016), (0.075, 0.018, 0.016), scale=36)
     m["sky"] = plain("sky", (0.35, 0.45, 0.7), emit=2.0)
     m["night"] = plain("night", (0.03, 0.05, 0.12), emit=0.35)
@@ -285,7 +290,7 @@ def make_materials():
     m["canvas_land"] = noisy("canvas_land", (0.10, 0.18, 0.10), (0.35, 0.30, 0.15), scale=3, rough=0.8)
     m["canvas_sky"] = noisy("canvas_sky", (0.35, 0.42, 0.55), (0.75, 0.6, 0.45), scale=2, rough=0.8)
     m["star_paint"] = plain("star_paint", (0.95, 0.75, 0.35), rough=0.4, emit=0.6)
-    m["comet_paint"] = plain("comet_paint", (1.0, 0.88, 0.6), rough=0.4, emit=1.6)
+    m["comet_paint"] = plain("comet_paint", (0.95, 0.78, 0.45), rough=0.4, emit=0.7)
     m["tail_paint"] = plain("tail_paint", (0.55, 0.42, 0.22), rough=0.5, emit=0.25)
     m["wool_grey"] = noisy("wool_grey", (0.12, 0.12, 0.13), (0.18, 0.17, 0.17), scale=50, rough=1.0, bump=0.1)
     m["wool_brown"] = noisy("wool_brown", (0.16, 0.09, 0.05), (0.22, 0.13, 0.07), scale=50, rough=1.0, bump=0.1)

@@ -100,6 +100,27 @@ def architecture():
         for sy in (-1, 1):
             sphere(rug, 0.017, (x, sy * 0.5, 0.013), "brass" if k % 2 else "linen", scale=(1, 1, 0.1))
     detail("rug_corner", rug, (0.6, -0.4, 0.02), 0.15)
+    carpet()
+
+
+def carpet():
+    """The big carpet in the middle of the room: a deep blue field, a madder border between
+    ochre bands and a medallion, so the foreground of every wall's view is a rug, not boards."""
+    c = group("carpet", None, (0.75, -0.1, 0), spot=False)
+    box(c, (2.3, 1.7, 0.01), (0, 0, 0.005), "carpet_border", bevel=0.003)
+    box(c, (1.9, 1.3, 0.002), (0, 0, 0.011), "carpet_ochre", bevel=0)
+    box(c, (1.8, 1.2, 0.002), (0, 0, 0.012), "carpet_field", bevel=0)
+    diamond = lambda rx, ry: [(rx, 0), (0, ry), (-rx, 0), (0, -ry)]
+    prism(c, diamond(0.46, 0.32), 0.002, (0, 0, 0.0135), "carpet_ochre")
+    prism(c, diamond(0.42, 0.29), 0.002, (0, 0, 0.0145), "carpet_border")
+    prism(c, diamond(0.12, 0.08), 0.002, (0, 0, 0.0155), "carpet_ochre")
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            prism(c, [(0, 0), (-sx * 0.18, 0), (0, -sy * 0.13)], 0.002, (sx * 0.9, sy * 0.6, 0.0135), "carpet_ochre")
+    # Fringes at the two short ends.
+    for sx in (-1, 1):
+        for k in range(34):
+            box(c, (0.05, 0.008, 0.003), (sx * 1.175, -0.82 + k * 0.05, 0.002), "linen", bevel=0)
 
 
 def lights():
@@ -162,6 +183,9 @@ def lights():
     # edge clean at few samples.
     light("moon", "SPOT", (HALF_W + 3.86, 0.15, 6.2), 380, (0.55, 0.68, 1.0), size=0.2, rot=(0, 40, 0), spot=26,
           reach=10.0)
+    # Faint glows inside the cupboard and the alcove, so their insides read once they open.
+    light("cupboard_glow", "POINT", (-1.75, -1.1, 1.5), 9, candle, size=0.1, reach=1.6)
+    light("alcove_glow", "POINT", (-2.4, -1.25, 1.95), 5, candle, size=0.1, reach=1.6)
     light("cellar_light", "POINT", (-1.3, -0.6, -1.22), 70, (1.0, 0.58, 0.3), size=0.05)
     light("passage_light", "POINT", (0.6, -1.45, -1.12), 45, (1.0, 0.6, 0.32), size=0.05, reach=4.0)
     light("hall_light", "POINT", (-1.45, HALF_D + 1.2, 1.9), 60, (1.0, 0.75, 0.5), size=0.2)

@@ -452,7 +452,8 @@ def south(locks):
             cyl(arm, 0.025, 0.08, (sx * 0.33, sy * 0.3, 0.04), "walnut")
     log = group("star_log", arm, (0.05, -0.05, 0.46))
     box(log, (0.22, 0.3, 0.04), (0, 0, 0), "leather", rot=(0, 0, 20), bevel=0.005)
-    globe = group("globe", None, (0.7, -0.95, 0))
+    # The globe stands by the desk's end, out of the north wall's frame edge.
+    globe = group("globe", None, (0.8, -1.22, 0))
     for k in range(3):
         a = 2 * math.pi * k / 3
         cyl(globe, 0.015, 0.7, (0.12 * math.cos(a), 0.12 * math.sin(a), 0.35), "walnut")
@@ -489,10 +490,10 @@ def west(locks):
         box(fallen, (1.1, 0.4, 0.04), (0.02 * k, -0.05 * k, 0.02 + k * 0.04), "wainscot", rot=(0, 0, 3 * k - 6))
     # The alcove behind: a shallow stone recess with the cabinet and the sealed keyhole.
     al = placed("alcove", "west", -1.25, 0, -0.5, spot=False)
-    box(al, (1.3, 0.05, 2.25), (0, 0.0, 1.125), "stone", bevel=0)
+    box(al, (1.3, 0.05, 2.25), (0, 0.0, 1.125), "stone_block", bevel=0)
     for sx in (-1, 1):
-        box(al, (0.05, 0.5, 2.25), (sx * 0.65, -0.25, 1.125), "stone", bevel=0)
-    box(al, (1.3, 0.5, 0.05), (0, -0.25, 2.25), "stone", bevel=0)
+        box(al, (0.05, 0.5, 2.25), (sx * 0.65, -0.25, 1.125), "stone_block", bevel=0)
+    box(al, (1.3, 0.5, 0.05), (0, -0.25, 2.25), "stone_block", bevel=0)
     cab = group("cabinet", al, (0, -0.08, 1.2), default="shut")
     box(cab, (0.7, 0.1, 0.8), (0, 0, 0), "iron", bevel=0.01)
     crest = group("cabinet_crest", cab, (0, -0.07, 0.3))
