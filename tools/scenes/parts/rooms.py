@@ -23,6 +23,7 @@ import controls  # noqa: E402
 import renders  # noqa: E402
 import room_art  # noqa: E402
 import room_plan  # noqa: E402
+import writing  # noqa: E402
 from common import STRIP_STEP, bind, obj  # noqa: E402
 
 VIEWS = room_plan.VIEWS
@@ -107,7 +108,7 @@ def layout():
         # A rendered prop is a picture of the whole view, aligned with it.
         props = [("Kesi%d" % k, o, (0, 0, VIEW_W, VIEW_H) if art.rendered else prop_rect(i))
                  for i, (k, o) in enumerate(mine)]
-        out[n] = {"title": v["title"], "spots": [("V%03d_%s" % (n, s[0]),) + s[1:] for s in spots], "props": props,
+        out[n] = {"title": v["title"], "camera": v["camera"], "spots": [("V%03d_%s" % (n, s[0]),) + s[1:] for s in spots], "props": props,
                   "rendered": art.rendered}
     return out
 
@@ -128,6 +129,9 @@ def view_object(n, v):
         base = renders.overlay_picture(name) if v["rendered"] else "rooms/" + name.lower()
         children.append(obj(name, size=[w, h], pos=[x, y],
                             image={"picture": base + (".webp" if v["rendered"] else ".png"), "raycast": False}))
+    words = writing.caption(n, v["camera"], [rect for name, label, rect, binds in v["spots"] if not name.endswith("_Back")])
+    if words:
+        children.append(words)
     return obj("View%03d" % n, size=[VIEW_W, VIEW_H], pos=[STEP * (n - 1), 0],
                image={"picture": room_art.picture(n)}, children=children)
 
