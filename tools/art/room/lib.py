@@ -251,6 +251,7 @@ def make_materials():
     m["velvet_red"] = noisy("velvet_red", (0.30, 0.02, 0.03), (0.45, 0.05, 0.05), scale=40, rough=1.0, bump=0.1)
     m["velvet_green"] = noisy("velvet_green", (0.02, 0.08, 0.045), (0.035, 0.12, 0.07), scale=40, rough=1.0, bump=0.1)
     m["linen"] = noisy("linen", (0.72, 0.66, 0.55), (0.6, 0.55, 0.45), scale=80, rough=1.0, bump=0.1)
+    m["leather_red"] = noisy("leather_red", (0.30, 0.05, 0.035), (0.40, 0.08, 0.05), scale=25, rough=0.5, bump=0.15)
     m["leather"] = noisy("leather", (0.18, 0.07, 0.03), (0.28, 0.12, 0.05), scale=25, rough=0.6, bump=0.15)
     m["stone"] = noisy("stone", (0.35, 0.33, 0.30), (0.5, 0.47, 0.42), scale=5, rough=0.85, bump=0.3)
     # Below the floor: old brick in the cellar, worn flags underfoot, limewash gone grey.

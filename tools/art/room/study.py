@@ -128,7 +128,7 @@ def lights():
     world = bpy.data.worlds.new("world")
     world.use_nodes = True
     bg = world.node_tree.nodes["Background"]
-    bg.inputs["Color"].default_value = (0.012, 0.014, 0.024, 1)
+    bg.inputs["Color"].default_value = (0.016, 0.019, 0.032, 1)
     bg.inputs["Strength"].default_value = 1.0
     bpy.context.scene.world = world
 
@@ -169,7 +169,7 @@ def lights():
     candle = (1.0, 0.52, 0.22)
     light("chandelier_light", "POINT", (-1.2, 0.3, 2.2), 22, warm, size=0.3)
     # A low, shadowless fill so the far corners stay readable without flattening the pools.
-    light("fill_room", "AREA", (0.0, 0.0, 2.4), 16, (1.0, 0.78, 0.6), size=3.5, shadow=False, reach=4.0)
+    light("fill_room", "AREA", (0.0, 0.0, 2.4), 26, (1.0, 0.78, 0.6), size=3.5, shadow=False, reach=4.0)
     # The pools of candle and lamp light, one by each wall's working place.
     for name, loc, energy in (("candle_glow_n", (0.97, 1.75, 1.05), 22),   # console candle
                               ("candle_glow_e", (2.0, -0.53, 1.12), 20),   # sideboard candle

@@ -158,9 +158,10 @@ def north(locks):
     items.dynamo(b1, (0, 0, 0.06), "folded", spot="dynamo", tag="box_1_straw")
     detail("box_1_lining", b1, (0, 0, 0.05), 0.12)
     diary = group("diary", con, (0.3, -0.05, 0.81), (0, 0, -12))
-    box(diary, (0.17, 0.23, 0.035), (0, 0, 0.018), "leather", bevel=0.006)
-    box(diary, (0.16, 0.22, 0.03), (0.006, 0, 0.018), "paper", bevel=0.002)
-    box(diary, (0.02, 0.23, 0.004), (0.06, 0, 0.037), "red_ink", bevel=0)
+    # Red leather and gilt on the dark console, thick enough to read from across the room.
+    box(diary, (0.2, 0.27, 0.05), (0, 0, 0.025), "leather_red", bevel=0.008)
+    box(diary, (0.19, 0.26, 0.042), (0.008, 0, 0.025), "paper", bevel=0.002)
+    box(diary, (0.025, 0.27, 0.004), (0.07, 0, 0.052), "brass", bevel=0)
     f.candle(con, 0.42, 0.1, 0.8, h=0.16)
     wc = placed("wall_clocks", "north", 0.55, 1.5, 0.03)
     box(wc, (1.4, 0.03, 0.04), (0, 0.0, -0.19), "walnut", bevel=0.01)
@@ -257,10 +258,15 @@ def east(locks):
     cable = group("box_4_cable", b4, (0.14, 0.05, 0.05))
     cyl(cable, 0.008, 0.7, (0.0, 0.0, -0.3), "black", rot=(0, 10, 0))
     f.candle(sb, -0.52, 0.12, 0.82, h=0.18)
-    tray = group("silver_tray", sb, (0.42, 0.05, 0.83))
-    cyl(tray, 0.12, 0.01, (0, 0, 0.005), "steel", verts=32)
-    for dx in (-0.04, 0.05):
-        cyl(tray, 0.02, 0.08, (dx, 0, 0.05), "glass", radius2=0.03)
+    # The tray clear of box 4, with a decanter standing up on it so it reads from the room.
+    tray = group("silver_tray", sb, (0.45, 0.06, 0.83))
+    cyl(tray, 0.12, 0.012, (0, 0, 0.006), "steel", verts=32)
+    torus(tray, 0.12, 0.006, (0, 0, 0.012), "steel")
+    cyl(tray, 0.05, 0.14, (0.02, 0.02, 0.08), "glass", radius2=0.03)
+    cyl(tray, 0.045, 0.1, (0.02, 0.02, 0.06), "red_wood", radius2=0.035)
+    sphere(tray, 0.025, (0.02, 0.02, 0.18), "glass")
+    for dx in (-0.06, 0.07):
+        cyl(tray, 0.022, 0.08, (dx, -0.05, 0.05), "glass", radius2=0.03)
 
     sock = placed("socket", "east", 1.05, 1.55, 0.0, default="empty")
     box(sock, (0.12, 0.03, 0.12), (0, -0.015, 0), "brass", bevel=0.01)
@@ -352,12 +358,12 @@ def south(locks):
     items.key_shank(d2, "key_shank", (-0.08, -0.1, -0.04), "half", variant="half_and_bulb")
     items.light_bulb(d2, (0.1, -0.1, -0.02), variant="half_and_bulb", spot="spare_bulb", blackened=True, lying=True)
     letter = group("desk_letter", desk, (-0.3, 0.0, 0.77), (0, 0, 10))
-    box(letter, (0.2, 0.28, 0.003), (0, 0, 0.002), "paper", bevel=0)
-    for k in range(8):
-        box(letter, (0.14, 0.01, 0.001), (0, 0.1 - k * 0.025, 0.004), "ink", bevel=0)
+    box(letter, (0.23, 0.31, 0.003), (0, 0, 0.002), "paper", bevel=0)
+    for k in range(9):
+        box(letter, (0.16, 0.01, 0.001), (0, 0.11 - k * 0.026, 0.004), "ink", bevel=0)
     photo = group("desk_photo", desk, (0.45, 0.2, 0.77), (0, 0, -15))
-    box(photo, (0.14, 0.02, 0.18), (0, 0, 0.09), "brass", bevel=0.005)
-    box(photo, (0.11, 0.01, 0.14), (0, -0.012, 0.09), "canvas_land", bevel=0)
+    box(photo, (0.19, 0.02, 0.24), (0, 0, 0.12), "brass", bevel=0.006)
+    box(photo, (0.15, 0.01, 0.19), (0, -0.012, 0.12), "canvas_land", bevel=0)
     ink = group("inkwell", desk, (0.32, 0.1, 0.77))
     cyl(ink, 0.035, 0.05, (0, 0, 0.025), "glass")
     cyl(ink, 0.025, 0.03, (0, 0, 0.02), "ink")
