@@ -12,6 +12,7 @@ import controls  # noqa: E402
 import room_plan  # noqa: E402
 import writing  # noqa: E402
 from common import TEXTS  # noqa: E402
+from parts import items  # noqa: E402
 
 
 def rect(x0, y0, x1, y1):
@@ -21,10 +22,14 @@ def rect(x0, y0, x1, y1):
 class Captions(unittest.TestCase):
     def test_every_text_names_a_look_of_the_plan(self):
         cameras = {v["camera"] for v in room_plan.plan().values()}
+        pages = {p.lower() for p in items.PAGES}
         keys = [k for k in TEXTS if k.startswith("writing_")]
         self.assertTrue(keys)
         for key in keys:
-            self.assertIn("look_" + key[len("writing_"):], cameras, key)
+            name = key[len("writing_"):]
+            self.assertTrue("look_" + name in cameras or name in pages, key)
+        self.assertEqual(writing.page_key("ITEM3_3"), "writing_item3_3")
+        self.assertIsNone(writing.page_key("ITEM3_1"))
         self.assertEqual(writing.text_key("look_letter"), "writing_letter")
         self.assertIsNone(writing.text_key("look_carpet"))
         self.assertIsNone(writing.text_key("north_wall"))
@@ -57,6 +62,25 @@ class Captions(unittest.TestCase):
         self.assertGreaterEqual(y0, writing.PLAY_TOP)
         self.assertLessEqual(y1, writing.PLAY_BOTTOM)
         self.assertIsNone(writing.caption(75, "look_carpet", []))
+
+    def test_page_captions_lie_between_close_and_the_page_turns_clear_of_spots(self):
+        laid = items.layout()
+        shown = 0
+        for name in items.PAGES:
+            page = items.page_object(0, name, laid[name])
+            bands = [c for c in page["children"] if c["name"].endswith("_Writing")]
+            if writing.page_key(name) is None:
+                self.assertEqual(bands, [], name)
+                continue
+            shown += 1
+            self.assertEqual(len(bands), 1, name)
+            size = (items.PAGE_W, items.PAGE_H)
+            box = writing.box_of(bands[0]["pos"] + bands[0]["size"], *size)
+            self.assertGreaterEqual(box[1], items.CAPTION_TOP, name)
+            self.assertLessEqual(box[3], items.CAPTION_BOTTOM, name)
+            for _, _, rect, _ in laid[name]["spots"]:
+                self.assertFalse(writing.meets(box, writing.box_of(rect, *size)), name)
+        self.assertGreater(shown, 0)
 
 
 if __name__ == "__main__":

@@ -104,9 +104,19 @@ def slot(n):
                button=[bind("ItemWakuVesk.ITEM%02dwaku" % n, BAR)], children=[frame, picture])
 
 
+# Where a page's caption may lie, pixels from the page's top: under Close, above Prev / Next.
+CAPTION_TOP = PAGE_H / 2 - (CLOSE_RECT[1] - CLOSE_RECT[3] / 2) + 20
+CAPTION_BOTTOM = PAGE_H / 2 - (PREV_RECT[1] + PREV_RECT[3] / 2) - 20
+
+
 def page_object(k, name, page):
+    import writing  # here, not above: writing reads controls, which reads this module's bar
     children = [obj(s, size=[w, h], pos=[x, y], image={"tint": [1, 1, 1, 0]}, button=binds)
                 for s, label, (x, y, w, h), binds in page["spots"]]
+    key = writing.page_key(name)
+    if key:
+        children.append(writing.band(name + "_Writing", key, [rect for _, _, rect, _ in page["spots"]],
+                                     CAPTION_TOP, CAPTION_BOTTOM, (PAGE_W, PAGE_H)))
     # The page on the canvas is the open close-up: Escape closes it as its Close spot does.
     return obj(name, size=[PAGE_W, PAGE_H], pos=[-STEP * k, 0], image={"picture": renders.picture("items/" + name.lower())},
                escape=[bind("ItemWakuVesk.ITEM_CLOSE", BAR)], children=children)
