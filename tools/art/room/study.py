@@ -55,15 +55,15 @@ def wall_face(g, w, h, openings=()):
 
 
 def comet(g, head):
-    """The comet painted over the door: a bright head and a tail that fans out and fades
+    """The comet painted on the ceiling by the door: a gilt head and a tail that fans out
     along the bay between two beams, towards the room."""
     x, y, z = head
-    sphere(g, 0.12, (x, y, z), "comet_paint", scale=(1, 1, 0.04))
-    sphere(g, 0.18, (x, y - 0.04, z + 0.001), "tail_paint", scale=(1, 1, 0.03))
-    # The tail stops short of the chandelier, which hangs in the same bay.
-    for k, (w, length, mat) in enumerate(((0.1, 0.6, "comet_paint"), (0.25, 0.8, "star_paint"),
-                                          (0.4, 0.95, "tail_paint"))):
-        prism(g, [(-0.05, 0), (0.05, 0), (w / 2 + 0.05 * k, -length), (-w / 2 + 0.06 * k, -length)], 0.001,
+    sphere(g, 0.08, (x, y, z), "comet_paint", scale=(1, 1, 0.04))
+    sphere(g, 0.12, (x, y - 0.03, z + 0.001), "tail_paint", scale=(1, 1, 0.03))
+    # Gilt paint, not a light: from below and aslant it must read as the ceiling's picture.
+    for k, (w, length, mat) in enumerate(((0.1, 0.45, "comet_paint"), (0.26, 0.6, "tail_paint"),
+                                          (0.42, 0.7, "tail_paint"))):
+        prism(g, [(-0.035, 0), (0.035, 0), (w / 2 + 0.04 * k, -length), (-w / 2 + 0.05 * k, -length)], 0.001,
               (x, y, z + 0.0003 * (k + 1)), mat)
 
 
@@ -89,7 +89,8 @@ def architecture():
         sphere(ceiling, 0.012, (rng.uniform(-HALF_W, HALF_W), rng.uniform(-HALF_D, HALF_D), H - 0.001), "star_paint")
     for i in range(5):
         box(ceiling, (0.14, D, 0.16), (-1.8 + i * 0.9, 0, H - 0.08), "beam", bevel=0.02)
-    comet(ceiling, (-1.35, 1.9, H - 0.003))
+    # In the bay beside the chandelier's, so the chandelier does not hide it from the room.
+    comet(ceiling, (-0.45, 1.9, H - 0.003))
     # The rug lies by the west wall, in that wall's view, not across every foreground.
     rug = group("rug", None, (-0.9, 0.4, 0), (0, 0, 90))
     box(rug, (1.4, 0.95, 0.012), (0, 0, 0.006), "rug", bevel=0.004)
@@ -188,6 +189,8 @@ def lights():
     light("alcove_glow", "POINT", (-2.4, -1.25, 1.95), 5, candle, size=0.1, reach=1.6)
     light("cellar_light", "POINT", (-1.3, -0.6, -1.22), 70, (1.0, 0.58, 0.3), size=0.05)
     light("passage_light", "POINT", (0.6, -1.45, -1.12), 45, (1.0, 0.6, 0.32), size=0.05, reach=4.0)
+    # Night sky down the garden stairs: the way out reads as cold light at the top.
+    light("stairs_sky", "AREA", (3.3, -1.0, -0.35), 40, (0.55, 0.68, 1.0), size=0.6, rot=(0, -35, 0), reach=3.5)
     light("hall_light", "POINT", (-1.45, HALF_D + 1.2, 1.9), 60, (1.0, 0.75, 0.5), size=0.2)
     light("studio_key", "AREA", (50.6, -0.8, 1.6), 30, (1.0, 0.85, 0.7), size=1.0, rot=(55, 0, 35))
     light("studio_fill", "AREA", (49.3, -0.6, 1.3), 10, (0.8, 0.85, 1.0), size=1.2, rot=(60, 0, -45), shadow=False)
