@@ -35,7 +35,8 @@ fi
 prefix=$(scripts/web-deps.sh | tail -1)
 obj=build-web-obj site=build-web
 export NODE_PATH=/usr/share/nodejs  # the optimizer's JavaScript parser
-if [ ! -f "$obj/build.ninja" ]; then
+# Configured again when the libraries were rebuilt (their prefix changes with their options).
+if [ ! -f "$obj/build.ninja" ] || ! grep -qx "WEB_DEPS:[A-Z]*=$prefix" "$obj/CMakeCache.txt" 2>/dev/null; then
   emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     "-DWEB_DEPS=$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 fi
