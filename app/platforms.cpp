@@ -52,6 +52,7 @@ platform::sdl::SdlOptions window_options(const console::Options& options, const 
   // The page paces frames and has no threads; pictures arrive from the server as needed.
   so.pace_frames = false;
   so.audio_in_background = false;  // no threads
+  so.audio_after_first_frame = true;  // and no sound before the first tap
   so.prefetching = platform::sdl::Prefetching::PerFrame;
   so.arrival = std::make_shared<platform::web::PictureFetcher>(content_dir / "art", content_dir / "art-index.txt", "art/");
   so.clip_arriving = platform::web::clips_arriving(content_dir, content_dir / "audio-index.txt",

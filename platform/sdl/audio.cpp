@@ -47,24 +47,33 @@ Audio::Opened Audio::open_device() {
   return {true, ""};
 }
 
-Audio::Audio(std::filesystem::path content_dir, LogFn log, bool in_background)
+Audio::Audio(std::filesystem::path content_dir, LogFn log, Opening opening)
     : content_dir_(std::move(content_dir)), log_(std::move(log)) {
   opening_ = true;
-  if (in_background) {
+  if (opening == Opening::in_background) {
     opener_ = std::thread([this] {
       result_ = open_device();
       opened_ = true;
     });
-  } else {
-    result_ = open_device();
-    opened_ = true;
-    settle(true);
+  } else if (opening == Opening::now) {
+    open_device_now();
   }
+}
+
+void Audio::open_device_now() {
+  if (!opening_ || opened_ || opener_.joinable()) return;
+  result_ = open_device();
+  opened_ = true;
+  settle(true);
 }
 
 void Audio::settle(bool wait) {
   if (!opening_ || (!wait && !opened_)) return;
   if (opener_.joinable()) opener_.join();
+  if (!opened_) {  // left for later, and wanted now
+    result_ = open_device();
+    opened_ = true;
+  }
   opening_ = false;
   open_ = result_.ok;
   auto effects = std::exchange(waiting_effects_, {});

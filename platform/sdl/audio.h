@@ -22,17 +22,21 @@ class Audio {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  // `content_dir`: clips are named relative to it ("audio/se00.wav"). `in_background`:
-  // the device is opened on a thread of its own, as finding one can take a tenth of a
-  // second that the first frame would wait; what is asked for meanwhile plays once it
-  // is open.
-  Audio(std::filesystem::path content_dir, LogFn log, bool in_background = false);
+  // When the device is opened: at once; on a thread of its own, as finding one can take a
+  // tenth of a second that the first frame would wait; or when `open_device_now` is called
+  // (where there are no threads: a browser, which plays nothing before a tap anyway).
+  // What is asked for before it is open plays once it is.
+  enum class Opening { now, in_background, later };
+  // `content_dir`: clips are named relative to it ("audio/se00.wav").
+  Audio(std::filesystem::path content_dir, LogFn log, Opening opening = Opening::now);
   ~Audio();
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
-  // Waits for a device being opened.
+  // Waits for a device being opened (one left for later is opened now).
   bool has_device();
+  // Opens a device left for later; nothing once it is open or opening.
+  void open_device_now();
   // The program is ending: every sound stops now and the device is left to the end of
   // the process, as closing it waits out two of its buffers (tens of milliseconds).
   void leave_device_to_exit() { leave_open_ = true; }

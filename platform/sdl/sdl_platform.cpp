@@ -143,7 +143,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
 
   if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
   p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir, p->system_language()), warn);
-  p->audio_ = std::make_unique<Audio>(o.content_dir, warn, o.audio_in_background);
+  p->audio_ = std::make_unique<Audio>(o.content_dir, warn,
+                                      o.audio_after_first_frame ? Audio::Opening::later
+                                      : o.audio_in_background   ? Audio::Opening::in_background
+                                                                : Audio::Opening::now);
   if (o.clip_arriving) p->audio_->set_arriving(o.clip_arriving);
 
   HouseAdOptions house = house_ads_in(o.house_ads, p->system_language());
@@ -215,6 +218,9 @@ double SdlPlatform::now() {
 bool SdlPlatform::ads_take_tap(float px, float py, const ScreenInfo& s) { return ads_ && ads_->tap(px, py, s); }
 
 std::vector<Event> SdlPlatform::poll_events() {
+  // Once the first frame is on the screen (not in the frame that draws it: a page shows
+  // it only when the frame returns).
+  if (presented_ > 0 && options_.audio_after_first_frame) audio_->open_device_now();
   // Ad events reach the game on the frame loop, before this frame's input.
   if (ads_) ads_->poll();
   std::vector<Event> out;

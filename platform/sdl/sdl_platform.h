@@ -52,6 +52,7 @@ struct SdlOptions {
   bool open_links = true;               // false: links are only recorded
   bool process_ends_with_it = false;    // the program ends when the platform goes: quit fast
   bool audio_in_background = false;     // the audio device opens on a thread, not before the first frame
+  bool audio_after_first_frame = false;  // the audio device opens in the frame after the first is shown
   std::filesystem::path pictures_dir;   // where shared pictures are saved; empty: the user's pictures folder
   HouseAdOptions house_ads;             // the pages the house ads show; empty: one made up
   std::function<double()> clock;        // seconds for now(); empty: the machine's clock (tests set one)

@@ -280,23 +280,39 @@ TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
   EXPECT_NE(lines[0].find("no audio device"), std::string::npos);
 }
 
-// A device opened on its own thread: music, loops and effects asked for before it is
-// open play once it is, a loop stopped meanwhile does not, and with no device at all
-// the calls are silent and say so once.
+// A device opened on its own thread, or left for later (opened when asked, or when sound is
+// wanted for sure): music, loops and effects asked for before it is open play once it is,
+// a loop stopped meanwhile does not, and with no device at all the calls are silent and
+// say so once.
 TEST_F(SdlTest, SoundsAskedForWhileTheDeviceOpensPlayOnceItIsOpen) {
+  using Opening = platform::sdl::Audio::Opening;
   content_.file("audio/se03.wav", wav(kMinute));
   content_.file("audio/bgm.wav", wav(kMinute));
+  const struct {
+    const char* name;
+    Opening opening;
+    bool open_now;  // the device left for later is opened by the caller, not by has_device
+  } modes[] = {{"on a thread", Opening::in_background, false},
+               {"later, opened by the caller", Opening::later, true},
+               {"later, opened when asked whether there is one", Opening::later, false}};
+  for (const auto& mode : modes)
   for (bool device : {true, false}) {
-    SCOPED_TRACE(device ? "a device" : "no device");
+    SCOPED_TRACE(std::string(mode.name) + (device ? ", a device" : ", no device"));
     if (!device) setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::vector<std::string> lines;
     {
-      platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); }, true);
+      platform::sdl::Audio audio(content_.path(), [&](const std::string& l) { lines.push_back(l); }, mode.opening);
       audio.music_play("audio/bgm.wav", 1);
       int loop = audio.loop_play("audio/se03.wav", 0.5f);
       int stopped = audio.loop_play("audio/se03.wav", 0.5f);
       audio.loop_stop(stopped);
       audio.play_effect("audio/se03.wav", 1);
+      audio.poll();
+      if (mode.opening == Opening::later) {
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a device left for later is not opened by the calls";
+        EXPECT_TRUE(lines.empty()) << lines.front();
+      }
+      if (mode.open_now) audio.open_device_now();
       EXPECT_EQ(audio.has_device(), device);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (device) {
