@@ -35,9 +35,14 @@ fi
 prefix=$(scripts/web-deps.sh | tail -1)
 obj=build-web-obj site=build-web
 export NODE_PATH=/usr/share/nodejs  # the optimizer's JavaScript parser
-# Configured again when the libraries were rebuilt (their prefix changes with their options).
-if [ ! -f "$obj/build.ninja" ] || ! grep -qx "WEB_DEPS:[A-Z]*=$prefix" "$obj/CMakeCache.txt" 2>/dev/null; then
-  emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+# Small over fast, and across the game's own files (linked as one): the code is most of
+# what the first frame waits for, and a frame's work is a fraction of a millisecond.
+flags="-Os -flto -DNDEBUG"
+# Configured again when the libraries were rebuilt (their prefix changes with their options)
+# or the flags changed.
+if [ ! -f "$obj/build.ninja" ] || ! grep -qx "WEB_DEPS:[A-Z]*=$prefix" "$obj/CMakeCache.txt" ||
+   ! grep -qxF "CMAKE_CXX_FLAGS_RELEASE:STRING=$flags" "$obj/CMakeCache.txt"; then
+  emcmake cmake -S . -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=$flags" \
     "-DWEB_DEPS=$prefix" "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
 fi
 jobs=${WEB_JOBS:-$(n=$(nproc); echo $((n < 6 ? n : 6)))}  # as many as the cores, up to 6
