@@ -162,8 +162,9 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         stage = Path(tmp) / "content"
-        # Sounds come in a second package, after the first frame.
-        shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "audio", "walkthroughs"))
+        # Sounds come in a second package, after the first frame; the content's notes for
+        # its makers stay out.
+        shutil.copytree(content, stage, ignore=shutil.ignore_patterns("art", "audio", "walkthroughs", "*.md"))
         sounds = stage.parent / "audio"
         fetched = []
         for p in sorted((content / "audio").rglob("*")):
