@@ -2,7 +2,11 @@
 #include "platform/sdl/picture_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <tuple>
 #include <utility>
 
@@ -28,9 +32,81 @@ std::pair<int, int> fitted_size(int nw, int nh, float px_w, float px_h) {
           std::max(1, static_cast<int>(std::lround(static_cast<float>(nh) * f)))};
 }
 
+// Threads, the calling one included, that decode the pictures a frame waits for.
+constexpr std::size_t kLoadThreads = 4;
+
+// Whether a picture file has no transparency, from its header alone: a PNG without
+// alpha, palette or transparent colour; a WebP without alpha. False when unsure.
+bool file_is_opaque(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[32] = {};
+  if (file.empty() || !in.read(head, sizeof head)) return false;
+  auto u8 = [&](int i) { return static_cast<unsigned char>(head[i]); };
+  if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+    if (u8(25) != 0 && u8(25) != 2) return false;  // only grey and RGB carry no alpha of their own
+    // A transparent colour comes in a tRNS chunk before the pixels.
+    in.seekg(8);
+    for (char chunk[8]; in.read(chunk, 8);) {
+      std::uint32_t length = 0;
+      for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(chunk[i]);
+      if (std::memcmp(chunk + 4, "tRNS", 4) == 0) return false;
+      if (std::memcmp(chunk + 4, "IDAT", 4) == 0) return true;
+      in.seekg(static_cast<std::streamoff>(length) + 4, std::ios::cur);
+    }
+    return false;
+  }
+  if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
+    if (std::memcmp(head + 12, "VP8 ", 4) == 0) return true;         // lossy, no alpha
+    if (std::memcmp(head + 12, "VP8X", 4) == 0) return !(u8(20) & 0x10);  // the alpha flag
+    if (std::memcmp(head + 12, "VP8L", 4) == 0) return !(u8(24) & 0x10);  // the alpha-is-used bit
+  }
+  return false;
+}
+
 void free_surface(SDL_Surface*& s) {
   SDL_FreeSurface(s);
   s = nullptr;
+}
+
+// The smallest part of a 32-bit surface with alpha outside which every pixel is fully
+// transparent; a 1 x 1 corner when all of it is.
+PictureCache::Area visible_part(const SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    int first = 0;
+    while (first < s->w && !(row[first] & amask)) ++first;
+    if (first == s->w) continue;
+    int last = s->w - 1;
+    while (!(row[last] & amask)) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 1, 1};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// A picture whose visible part is at most this share of it keeps only that part.
+constexpr double kTrimShare = 0.75;
+
+// Cuts `s` to its visible part when its transparent margins are wide; says what it kept.
+PictureCache::Area trim_margins(SDL_Surface*& s) {
+  PictureCache::Area whole{0, 0, s->w, s->h};
+  if (!s->format->Amask) return whole;
+  PictureCache::Area part = visible_part(s);
+  if (static_cast<double>(part.w) * part.h > kTrimShare * s->w * s->h) return whole;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, s->format->format);
+  if (!cut) return whole;
+  for (int y = 0; y < part.h; ++y)
+    std::memcpy(static_cast<Uint8*>(cut->pixels) + static_cast<std::ptrdiff_t>(y) * cut->pitch,
+                static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(part.y + y) * s->pitch + part.x * 4,
+                static_cast<std::size_t>(part.w) * 4);
+  SDL_FreeSurface(s);
+  s = cut;
+  return part;
 }
 
 }  // namespace
@@ -135,6 +211,11 @@ PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir,
     }
   }
   SDL_FreeSurface(converted);
+  if (d.surface) {
+    d.width = d.surface->w;
+    d.height = d.surface->h;
+    d.kept = trim_margins(d.surface);
+  }
   return d;
 }
 
@@ -313,12 +394,14 @@ void PictureCache::insert(Decoded& d, bool from_prefetch) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   Entry e;
   e.texture = texture;
-  e.width = w;
-  e.height = h;
+  e.width = d.width;
+  e.height = d.height;
+  e.kept = d.kept;
   e.native_width = d.native_width;
   e.native_height = d.native_height;
   e.opaque = d.opaque;
   e.bytes = texture_bytes(w, h);
+  kept_share_[d.picture] = static_cast<double>(w) * h / (static_cast<double>(d.width) * d.height);
   e.from_prefetch = from_prefetch;
   e.drawn = from_prefetch ? -1 : frame_;
   lru_.push_front(d.picture);
@@ -365,7 +448,83 @@ PictureCache::Use PictureCache::placeholder() {
       if (placeholder_) SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
     }
   }
-  return {placeholder_, 8, 8, true, true};
+  return {placeholder_, 8, 8, true, true, {0, 0, 8, 8}};
+}
+
+bool PictureCache::big_enough(const Entry& e, float px_w, float px_h) {
+  bool smaller_than_file = e.width < e.native_width || e.height < e.native_height;
+  return !smaller_than_file ||
+         (px_w <= static_cast<float>(e.width) * kSizeSlack && px_h <= static_cast<float>(e.height) * kSizeSlack);
+}
+
+void PictureCache::take_loaded(Decoded& d) {
+  ++stats_.loads;
+  ++stats_.decodes;
+  ++decode_counts_[d.picture];
+  if (!d.error.empty()) {
+    fail_once(d.picture, d.error);
+    return;
+  }
+  native_[d.picture] = {d.native_width, d.native_height};
+  if (!make_room(texture_bytes(d.surface->w, d.surface->h), Keep::ThisFrame) && !warned_over_cap_ && log_) {
+    warned_over_cap_ = true;
+    log_("picture cache: the pictures of this frame and the last need more than its cap of " + std::to_string(cap_ >> 20) +
+         " MB");
+  }
+  insert(d, false);
+}
+
+void PictureCache::load_now(const std::vector<Next>& pictures) {
+  if (mode_ != Prefetching::Worker) return;
+  std::vector<Job> jobs;
+  std::set<std::string> seen;
+  for (const auto& [p, px_w, px_h] : pictures) {
+    if (p.empty() || failed_.count(p) || !seen.insert(p).second) continue;
+    if (auto it = entries_.find(p); it != entries_.end() && big_enough(it->second, px_w, px_h)) continue;
+    jobs.push_back({p, px_w, px_h});
+  }
+  if (jobs.size() < 2) return;  // one alone is decoded by get(), as it would be here
+  auto named = [&](const std::string& picture) {
+    return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == picture; });
+  };
+  // What the worker has queued is taken off its queue, and what it is decoding now is
+  // waited for: no picture is decoded twice.
+  {
+    std::unique_lock lock(mutex_);
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return named(j.picture); }), queue_.end());
+    done_.wait(lock, [&] { return !named(in_flight_); });
+  }
+  for (const auto& job : std::vector<Job>(jobs)) take_decoded(job.picture, 0);
+  jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                            [&](const Job& j) {
+                              auto it = entries_.find(j.picture);
+                              return failed_.count(j.picture) || (it != entries_.end() && big_enough(it->second, j.px_w, j.px_h));
+                            }),
+             jobs.end());
+  for (const auto& job : jobs) forget(job.picture, false);  // held, but too small for this frame
+  if (jobs.empty()) return;
+
+  std::vector<Decoded> done(jobs.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    SDL_Surface* scratch = nullptr;
+    for (std::size_t i; (i = next++) < jobs.size();) done[i] = decode(art_dir_, jobs[i], scratch);
+    SDL_FreeSurface(scratch);
+  };
+  std::size_t helpers = std::min(jobs.size(), kLoadThreads) - 1;
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  for (auto& d : done) take_loaded(d);
+}
+
+bool PictureCache::opaque(const std::string& picture) {
+  if (auto it = entries_.find(picture); it != entries_.end()) return it->second.opaque;
+  if (failed_.count(picture)) return false;
+  auto known = opaque_files_.find(picture);
+  if (known == opaque_files_.end()) known = opaque_files_.emplace(picture, file_is_opaque(resolve(art_dir_, picture))).first;
+  return known->second;
 }
 
 PictureCache::Use PictureCache::get(const std::string& picture, float px_w, float px_h) {
@@ -373,15 +532,13 @@ PictureCache::Use PictureCache::get(const std::string& picture, float px_w, floa
   drawn_at_[picture] = {px_w, px_h};
   if (auto it = entries_.find(picture); it != entries_.end()) {
     Entry& e = it->second;
-    bool too_small = (e.width < e.native_width || e.height < e.native_height) &&
-                     (px_w > static_cast<float>(e.width) * kSizeSlack || px_h > static_cast<float>(e.height) * kSizeSlack);
-    if (!too_small) {
+    if (big_enough(e, px_w, px_h)) {
       if (e.from_prefetch) {
         ++stats_.prefetch_hits;
         e.from_prefetch = false;
       }
       touch(e);
-      return {e.texture, e.width, e.height, e.opaque, false};
+      return {e.texture, e.width, e.height, e.opaque, false, e.kept};
     }
     forget(picture, false);  // drawn larger than it was kept: load it again at that size
   }
@@ -398,30 +555,20 @@ PictureCache::Use PictureCache::get(const std::string& picture, float px_w, floa
   SDL_Surface* scratch = nullptr;
   Decoded d = decode(art_dir_, Job{picture, px_w, px_h}, mode_ == Prefetching::PerFrame ? main_scratch_ : scratch);
   SDL_FreeSurface(scratch);
-  ++stats_.loads;
-  ++stats_.decodes;
-  ++decode_counts_[picture];
-  if (!d.error.empty()) {
-    fail_once(picture, d.error);
-    return placeholder();
-  }
-  native_[picture] = {d.native_width, d.native_height};
-  if (!make_room(texture_bytes(d.surface->w, d.surface->h), Keep::ThisFrame) && !warned_over_cap_ && log_) {
-    warned_over_cap_ = true;
-    log_("picture cache: the pictures of this frame and the last need more than its cap of " + std::to_string(cap_ >> 20) +
-         " MB");
-  }
-  insert(d, false);
+  take_loaded(d);
+  if (failed_.count(picture)) return placeholder();
   auto it = entries_.find(picture);
   if (it == entries_.end()) return placeholder();
-  return {it->second.texture, it->second.width, it->second.height, it->second.opaque, false};
+  const Entry& e = it->second;
+  return {e.texture, e.width, e.height, e.opaque, false, e.kept};
 }
 
 std::size_t PictureCache::expected_bytes(const Job& job) const {
   auto known = native_.find(job.picture);
   if (known == native_.end()) return texture_bytes(static_cast<int>(std::lround(job.px_w)), static_cast<int>(std::lround(job.px_h)));
   auto [w, h] = fitted_size(known->second.first, known->second.second, job.px_w, job.px_h);
-  return texture_bytes(w, h);
+  auto share = kept_share_.find(job.picture);
+  return static_cast<std::size_t>(static_cast<double>(texture_bytes(w, h)) * (share == kept_share_.end() ? 1.0 : share->second));
 }
 
 void PictureCache::prefetch(const std::vector<Next>& pictures) {

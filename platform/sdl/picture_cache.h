@@ -52,11 +52,19 @@ class PictureCache {
   PictureCache(const PictureCache&) = delete;
   PictureCache& operator=(const PictureCache&) = delete;
 
+  // A part of a picture, in pixels of the size it is kept at.
+  struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Area&) const = default;
+  };
   struct Use {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // of the texture
+    int width = 0, height = 0;  // of the picture as kept, transparent margins included
     bool opaque = true;
     bool placeholder = false;
+    // What the texture holds of it: the whole, or, for a picture with wide transparent
+    // margins (an overlay over the whole canvas), the part inside them.
+    Area kept;
   };
 
   // Once per frame, before its pictures: takes in what was decoded ahead (one texture a
@@ -76,6 +84,14 @@ class PictureCache {
   // it was drawn before at another. Replaces the previous list; only as many are decoded
   // as fit beside what is on screen.
   void prefetch(const std::vector<Next>& pictures);
+  // Pictures a frame is about to draw, each over the output pixels given: those not held
+  // at a size good enough are decoded now, side by side on several threads, so that a
+  // frame missing several waits for about the slowest of them rather than their sum.
+  // The per-frame mode (no threads) leaves them to get().
+  void load_now(const std::vector<Next>& pictures);
+  // True when the picture is known to have no transparency: from the picture held, else
+  // from its file's header (read once). False when unknown or unreadable.
+  bool opaque(const std::string& picture);
   // Waits until nothing is left to decode ahead (tests and benchmarks); in the per-frame
   // mode decodes what is queued now.
   void drain();
@@ -96,6 +112,7 @@ class PictureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0, native_width = 0, native_height = 0;
+    Area kept;  // what the texture holds
     bool opaque = true;
     std::size_t bytes = 0;
     long drawn = -1;  // the frame that last drew it; -1 for never
@@ -104,7 +121,9 @@ class PictureCache {
   };
   struct Decoded {
     std::string picture;
-    SDL_Surface* surface = nullptr;  // 32-bit, already scaled
+    SDL_Surface* surface = nullptr;  // 32-bit, already scaled, cut to `kept`
+    int width = 0, height = 0;       // scaled, before the cut
+    Area kept;
     int native_width = 0, native_height = 0;
     bool opaque = true;
     std::string error;
@@ -124,6 +143,10 @@ class PictureCache {
   // picture a frame waits for) is always taken, and kept even when no longer wanted.
   void take_decoded(const std::string& needed, int limit);
   Keep keep_of(const std::string& picture, const Entry& e) const;
+  // A held picture is good enough to be drawn over `px_w` x `px_h` output pixels.
+  static bool big_enough(const Entry& e, float px_w, float px_h);
+  // Takes in a picture decoded for the frame being drawn.
+  void take_loaded(Decoded& d);
   // Evicts pictures kept for less than `for_whom` until `bytes` more fit; evicts nothing
   // and says false when even that would not make them fit.
   bool make_room(std::size_t bytes, Keep for_whom);
@@ -148,8 +171,10 @@ class PictureCache {
   std::vector<std::string> wanted_;                      // the current prefetch list, in order
   std::set<std::string> too_big_;                        // of that list, decoded and found not to fit
   std::map<std::string, std::pair<int, int>> native_;    // sizes of files decoded before
+  std::map<std::string, double> kept_share_;              // of those, the share of pixels kept
   std::map<std::string, std::pair<float, float>> drawn_at_;  // output pixels each was last drawn over
   std::map<std::string, int> decode_counts_;
+  std::map<std::string, bool> opaque_files_;  // what file headers said
   std::vector<SDL_Texture*> spare_;  // evicted while making room, refilled by the next insert
   SDL_Texture* placeholder_ = nullptr;
   SDL_Surface* main_scratch_ = nullptr;

@@ -413,12 +413,14 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
     SDL_Texture* tex = nullptr;
     int tw = 0, th = 0;
     bool opaque = true, whole = false;
+    PictureCache::Area kept;
     if (item.texture_id >= 0) {
       auto it = textures_.find(item.texture_id);
       if (it != textures_.end()) {
         tex = it->second.texture;
         tw = it->second.width;
         th = it->second.height;
+        kept = {0, 0, tw, th};
       }
     }
     if (!tex && options_.arrival && !options_.arrival->ready(item.picture, true)) {
@@ -433,17 +435,28 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
       th = use.height;
       opaque = use.opaque;
       whole = use.placeholder;
+      kept = use.kept;
     }
     if (!tex) return;
     SDL_Rect src{0, 0, tw, th};
+    SDL_FRect part = d;
     if (!whole) {
-      src = to_int_rect(Rect{item.src_uv.x * tw, item.src_uv.y * th, item.src_uv.w * tw, item.src_uv.h * th});
+      // The part asked for, cut to what the texture holds; the destination shrinks with
+      // it, so that a trimmed overlay lands where the whole picture would have put it.
+      Rect want{item.src_uv.x * static_cast<float>(tw), item.src_uv.y * static_cast<float>(th), item.src_uv.w * static_cast<float>(tw),
+                item.src_uv.h * static_cast<float>(th)};
+      Rect held = want.intersect(Rect{static_cast<float>(kept.x), static_cast<float>(kept.y), static_cast<float>(kept.w),
+                                      static_cast<float>(kept.h)});
+      if (want.empty() || held.empty()) return;
+      part = {d.x + (held.x - want.x) / want.w * d.w, d.y + (held.y - want.y) / want.h * d.h, held.w / want.w * d.w,
+              held.h / want.h * d.h};
+      src = to_int_rect(Rect{held.x - static_cast<float>(kept.x), held.y - static_cast<float>(kept.y), held.w, held.h});
       if (src.w <= 0 || src.h <= 0) return;
     }
     SDL_SetTextureBlendMode(tex, opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, r, g, b);
     SDL_SetTextureAlphaMod(tex, a);
-    copy(renderer_, tex, &src, d, item.rotation_deg, centre);
+    copy(renderer_, tex, &src, part, item.rotation_deg, SDL_FPoint{d.x + d.w / 2 - part.x, d.y + d.h / 2 - part.y});
     return;
   }
 
@@ -490,11 +503,14 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
   }
 }
 
-bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) const {
+bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) {
   if (item.rotation_deg != 0 || to_byte(item.tint.a) != 255) return false;
-  // Plain rectangles and engine textures (no alpha) are opaque; a picture may not be.
-  bool opaque = item.kind == DrawKind::Rect || (item.kind == DrawKind::Sprite && item.texture_id >= 0 &&
-                                                textures_.count(item.texture_id));
+  // Plain rectangles and engine textures (no alpha) are opaque; a picture is when its
+  // file has no alpha and it is here to be drawn.
+  bool opaque = item.kind == DrawKind::Rect;
+  if (item.kind == DrawKind::Sprite && item.texture_id >= 0) opaque = textures_.count(item.texture_id) > 0;
+  else if (item.kind == DrawKind::Sprite && !item.picture.empty())
+    opaque = pictures_->opaque(item.picture) && (!options_.arrival || options_.arrival->ready(item.picture, true));
   if (!opaque) return false;
   int out_w = 0, out_h = 0;
   output_size(&out_w, &out_h);
@@ -526,6 +542,18 @@ void SdlPlatform::draw(const DrawList& list) {
     float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
     covered_.push_back({item.picture, dst.w / uw, dst.h / uh});
   }
+  // The pictures this frame draws that are not held yet are decoded together, before
+  // the first is drawn.
+  std::vector<PictureCache::Next> missing;
+  for (std::size_t i = first; i < list.items.size(); ++i) {
+    const DrawItem& item = list.items[i];
+    if (item.kind != DrawKind::Sprite || item.texture_id >= 0 || item.picture.empty() || to_byte(item.tint.a) == 0) continue;
+    if (options_.arrival && !options_.arrival->ready(item.picture, true)) continue;
+    Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
+    float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
+    if (!dst.empty()) missing.push_back({item.picture, dst.w / uw, dst.h / uh});
+  }
+  pictures_->load_now(missing);
   for (std::size_t i = first; i < list.items.size(); ++i) draw_item(list.items[i], box);
   // The ads over everything, in output pixels.
   for (const auto& item : ads_overlay_.items) draw_item(item, box);

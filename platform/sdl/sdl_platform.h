@@ -117,7 +117,7 @@ class SdlPlatform : public Platform, public Automation {
   SdlPlatform() = default;
   void draw(const DrawList& list);
   // An opaque item over the whole window: nothing listed before it shows.
-  bool covers_output(const DrawItem& item, const Letterbox& box) const;
+  bool covers_output(const DrawItem& item, const Letterbox& box);
   void draw_item(const DrawItem& item, const Letterbox& box);
   // Offers a tap in output pixels to the ads; true when one took it.
   bool ads_take_tap(float px, float py, const ScreenInfo& s);

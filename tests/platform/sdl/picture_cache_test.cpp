@@ -2,6 +2,7 @@
 // what is on screen kept, the next pictures decoded ahead at the size they are drawn,
 // both PNG and WebP read.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <webp/encode.h>
 
@@ -63,6 +64,51 @@ TEST_F(SdlTest, PicturesAreKeptAtTheSizeDrawnAndReloadedWhenDrawnLarger) {
   p->submit(screen_sized);
   EXPECT_EQ(p->pictures().stats().bytes, 1080u * 1920 * 4);
   EXPECT_EQ(p->pictures().stats().entries, 1u);
+}
+
+// An overlay over the whole canvas that shows only a small block keeps only the block:
+// it lands where the whole picture would put it, whole, cropped or scaled, and costs the
+// cache the block's bytes, not the canvas's.
+TEST_F(SdlTest, AnOverlayWithWideTransparentMarginsKeepsOnlyItsVisiblePart) {
+  write_picture(art() / "bg.png", 1080, 1920, 0, 0, 255);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect block{400, 600, 200, 100};
+    SDL_FillRect(s, &block, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (art() / "overlay.png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+  }
+  struct Case {
+    const char* name;
+    platform::Rect dst, uv;
+    std::vector<std::pair<int, int>> red, blue;  // window pixels
+  };
+  // At 540 x 960 the block is window pixels (200, 300) to (300, 350).
+  const Case cases[] = {
+      {"whole", {0, 0, 1080, 1920}, {0, 0, 1, 1}, {{250, 325}, {202, 302}, {297, 347}}, {{150, 325}, {250, 360}, {196, 325}}},
+      {"top half", {0, 0, 1080, 960}, {0, 0, 1, 0.5f}, {{250, 325}}, {{150, 325}, {250, 360}}},
+      {"right half", {540, 0, 540, 1920}, {0.5f, 0, 0.5f, 1}, {{285, 325}}, {{250, 325}, {150, 325}}},
+      {"bottom half, without the block", {0, 960, 1080, 960}, {0, 0.5f, 1, 0.5f}, {}, {{250, 325}, {250, 700}}},
+      {"at half size", {0, 0, 540, 960}, {0, 0, 1, 1}, {{125, 162}}, {{250, 325}, {90, 162}}},
+  };
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  for (const auto& c : cases) {
+    platform::DrawList list = view("bg.png");
+    platform::DrawItem overlay;
+    overlay.picture = "overlay.png";
+    overlay.dst = c.dst;
+    overlay.src_uv = c.uv;
+    list.items.push_back(overlay);
+    p->submit(list);
+    auto shot = p->capture_screen();
+    ASSERT_TRUE(shot);
+    for (auto [x, y] : c.red) EXPECT_TRUE(near(pixel_at(*shot, x, y), {255, 0, 0}, 40)) << c.name << " at " << x << "," << y << ": " << pixel_at(*shot, x, y);
+    for (auto [x, y] : c.blue) EXPECT_TRUE(near(pixel_at(*shot, x, y), {0, 0, 255}, 40)) << c.name << " at " << x << "," << y << ": " << pixel_at(*shot, x, y);
+    EXPECT_LT(p->pictures().stats().bytes, 540u * 960 * 4 + 40000) << c.name << ": the background and the block only";
+  }
 }
 
 TEST_F(SdlTest, WebpIsReadAndStandsInForAPngOfTheSameName) {
