@@ -214,6 +214,8 @@ TEST_F(SdlTest, AFrameLikeTheOneOnScreenIsNeitherDrawnNorPresentedAgain) {
 // veil lifts. A veil that lets anything through hides nothing.
 TEST_F(SdlTest, PicturesUnderAnOpaqueVeilAreDecodedAheadNotOnItsFrame) {
   write_picture(art() / "room.png", 1080, 1920, 200, 120, 40);
+  write_picture(art() / "black.png", 16, 16, 0, 0, 0);
+  write_picture(art() / "black_alpha.png", 16, 16, 0, 0, 0, 254);
   platform::RgbImage black;
   black.width = black.height = 2;
   black.pixels.assign(12, 0);
@@ -221,11 +223,14 @@ TEST_F(SdlTest, PicturesUnderAnOpaqueVeilAreDecodedAheadNotOnItsFrame) {
     const char* what;
     float alpha, width, rotation;
     bool decoded_on_the_frame;
+    const char* picture = "";  // the veil: this picture, else an engine texture
   } cases[] = {
       {"opaque over the window", 1, 540, 0, false},
       {"see-through", 0.6f, 540, 0, true},
       {"over half the window", 1, 270, 0, true},
       {"turned", 1, 540, 10, true},
+      {"a picture without alpha over the window", 1, 540, 0, false, "black.png"},
+      {"a picture with alpha over the window", 1, 540, 0, true, "black_alpha.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -234,23 +239,25 @@ TEST_F(SdlTest, PicturesUnderAnOpaqueVeilAreDecodedAheadNotOnItsFrame) {
     p->upload_texture(3, black);
     platform::DrawList list = covering_picture("room.png");
     platform::DrawItem veil;
-    veil.texture_id = 3;
+    veil.texture_id = *c.picture ? -1 : 3;
+    veil.picture = c.picture;
     veil.screen_space = true;
     veil.dst = {0, 0, c.width, 960};
     veil.rotation_deg = c.rotation;
     veil.tint = {0, 0, 0, c.alpha};
     list.items.push_back(veil);
     p->submit(list);
-    EXPECT_EQ(p->pictures().stats().loads, c.decoded_on_the_frame ? 1 : 0);
+    EXPECT_EQ(p->pictures().decode_counts().count("room.png"), c.decoded_on_the_frame ? 1u : 0u);
     if (c.decoded_on_the_frame) continue;
     auto shot = p->capture_screen();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {0, 0, 0}, 2)) << pixel_at(*shot, 270, 480);
     p->pictures().drain();
     list.items[1].tint.a = 0.5f;  // the veil lifting
+    long loads = p->pictures().stats().loads;
     p->submit(list);
     p->submit(list);
-    EXPECT_EQ(p->pictures().stats().loads, 0) << "the frame the veil lifts decoded the room";
+    EXPECT_EQ(p->pictures().stats().loads, loads) << "the frame the veil lifts decoded the room";
     shot = p->capture_screen();
     ASSERT_TRUE(shot);
     EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {100, 60, 20}, 4)) << pixel_at(*shot, 270, 480);
