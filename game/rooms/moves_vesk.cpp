@@ -77,10 +77,18 @@ void MovesVesk::collect_prefetch(std::vector<platform::PrefetchPicture>& picture
     // flags show and hide their overlays and items while the player stays here.
     prefetched_view_ = view;
     next_views_.clear();
-    if (const engine::Object* here = PanelRooms->find_child(rooms::view_object_name(view)))
+    next_pages_.clear();
+    if (const engine::Object* here = PanelRooms->find_child(rooms::view_object_name(view))) {
       for (int next : rooms::views_reachable_from(*here))
         if (next != view) next_views_.push_back(next);
+      next_pages_ = rooms::pages_reachable_from(*here);
+    }
   }
+  // A page a pickup opens comes first: a view has few of them, and each shows at once.
+  if (PanelItems)
+    for (int slot : next_pages_)
+      if (const engine::Object* page = PanelItems->find_child(std::string(strips::kPageNames[static_cast<size_t>(slot)])))
+        rooms::pictures_drawn_by(engine(), *page, pictures);
   for (int next : next_views_)
     if (const engine::Object* there = PanelRooms->find_child(rooms::view_object_name(next)))
       rooms::pictures_drawn_by(engine(), *there, pictures);

@@ -48,6 +48,7 @@ class MovesVesk : public engine::Component {
  private:
   mutable int prefetched_view_ = 0;  // the view the list below was made for
   mutable std::vector<int> next_views_;
+  mutable std::vector<int> next_pages_;  // close-up page slots its pickups open
   void ending(int sound, const char* scene);
 };
 

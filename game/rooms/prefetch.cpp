@@ -19,16 +19,16 @@ int shown_view(const engine::Object& strip) {
 
 namespace {
 
-void views_of_rule(const rules::Rule* rule, std::vector<int>& out) {
+void effects_of_rule(const rules::Rule* rule, rules::Do what, std::vector<int>& out) {
   if (!rule) return;
   for (const auto& c : rule->cases)
     for (const auto& e : c.effects)
-      if (e.what == rules::Do::View) out.push_back(e.n);
+      if (e.what == what) out.push_back(e.n);
 }
 
-}  // namespace
-
-std::vector<int> views_reachable_from(const engine::Object& view_object) {
+// What the room controller's buttons on `view_object` may do of one kind (show a view, a
+// page), sorted, each once.
+std::vector<int> reachable(const engine::Object& view_object, rules::Do what) {
   std::vector<int> out;
   std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
     if (o.button)
@@ -36,17 +36,27 @@ std::vector<int> views_reachable_from(const engine::Object& view_object) {
         if (b.type != "MovesVesk") continue;
         if (b.op.rfind("STAGE", 0) == 0 && b.op.size() == 8) {
           int n = std::atoi(b.op.c_str() + 5);
-          if (n >= 1 && n <= strips::kViewCount) out.push_back(n);
+          if (what == rules::Do::View && n >= 1 && n <= strips::kViewCount) out.push_back(n);
           continue;
         }
-        views_of_rule(rules::find_rule(navigation::kMovementRules, b.op), out);
-        views_of_rule(rules::find_rule(items::kItemRules, b.op), out);
+        effects_of_rule(rules::find_rule(navigation::kMovementRules, b.op), what, out);
+        effects_of_rule(rules::find_rule(items::kItemRules, b.op), what, out);
       }
     for (const auto& c : o.children()) walk(*c);
   };
   walk(view_object);
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> views_reachable_from(const engine::Object& view_object) { return reachable(view_object, rules::Do::View); }
+
+std::vector<int> pages_reachable_from(const engine::Object& view_object) {
+  std::vector<int> out = reachable(view_object, rules::Do::Page);
+  out.erase(std::remove_if(out.begin(), out.end(), [](int slot) { return slot < 0 || slot >= strips::kPageCount; }), out.end());
   return out;
 }
 

@@ -19,6 +19,9 @@ int shown_view(const engine::Object& strip);
 // The views that the buttons on `view_object` can show next: STAGEnnn bindings directly,
 // and every view an effect of the room's rule tables may show for the other operations.
 std::vector<int> views_reachable_from(const engine::Object& view_object);
+// The close-up page slots that the room's rule tables may open from the buttons on
+// `view_object` (a pickup shows the item's page).
+std::vector<int> pages_reachable_from(const engine::Object& view_object);
 
 // Every picture that `view_object` draws when it is shown as it stands now: its own
 // and those of its shown children (overlays, props, items lying there), parents first,

@@ -318,7 +318,8 @@ void PictureCache::begin_frame(bool same_as_last) {
     for (auto& [name, e] : entries_)
       if (e.drawn == frame_ - 1) e.drawn = frame_;
   if (mode_ == Prefetching::PerFrame) decode_one_queued();
-  take_decoded("", 1);
+  // A frame that draws nothing has the time to take in more than one.
+  take_decoded("", same_as_last ? static_cast<int>(kMaxWaiting) : 1);
   if (stats_.bytes > cap_) {  // over the cap for pictures no longer on screen: give them back
     make_room(0, Keep::Neighbour);
     for (SDL_Texture* t : std::exchange(spare_, {})) SDL_DestroyTexture(t);

@@ -68,8 +68,8 @@ class PictureCache {
   };
 
   // Once per frame, before its pictures: takes in what was decoded ahead (one texture a
-  // frame, so that no single frame pays for several). `same_as_last`: the frame shows
-  // again what the last one drew without drawing it, and its pictures stay on screen.
+  // frame that draws, so that no such frame pays for several). `same_as_last`: the frame
+  // shows again what the last one drew without drawing it, and its pictures stay on screen.
   void begin_frame(bool same_as_last = false);
   // The picture drawn so that the whole of it covers `px_w` x `px_h` output pixels:
   // textures are kept no larger than that (nor than the file). A picture that cannot

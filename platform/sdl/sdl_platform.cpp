@@ -35,9 +35,10 @@ constexpr float kDragSlopPixels = 10;
 namespace {
 
 // The picture cache holds this many canvas-sized pictures unless the options say
-// otherwise: the busiest view of the room leads to 14 others, and the view on screen and
-// the one just left stay too.
-constexpr double kDefaultPictureCacheViews = 16;
+// otherwise: the busiest view of the room leads to 14 others, the view on screen and the
+// one just left stay too, and what is drawn over them (overlays cut to their visible
+// part, the windows, the item bar, the props) comes to about one more.
+constexpr double kDefaultPictureCacheViews = 18;
 constexpr double kPacedFrame = 1.0 / 60.0;
 // The longest sleep of a paced frame between two looks for a quit.
 constexpr double kPaceSlice = 0.002;

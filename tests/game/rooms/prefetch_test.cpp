@@ -9,6 +9,7 @@
 
 #include "game/rooms/prefetch.h"
 #include "game/rooms/views.h"
+#include "game/state/strips.h"
 #include "tests/support/test_game.h"
 
 namespace {
@@ -100,6 +101,40 @@ TEST(Prefetch, EveryPictureTheNextViewDrawsIsNamedAhead) {
   EXPECT_GT(seen.size(), 100u);
   EXPECT_GT(with_props, 0) << "no view drew anything over its background";
   EXPECT_GT(checked, 0);
+}
+
+// A pickup opens its item's close-up page at once: on every view with a pickup, the page's
+// picture is named ahead, at the size the page draws it, before the views' pictures.
+TEST(Prefetch, ThePageAPickupOpensIsNamedAhead) {
+  testing_support::TestGame game;
+  game.load("veskroom1");
+  game.frames(1);
+  engine::Object* rooms = game.find("Canvas/PanelRooms");
+  engine::Object* pages = game.find("Canvas/CloseUp/PanelItems");
+  ASSERT_NE(rooms, nullptr);
+  ASSERT_NE(pages, nullptr);
+  int views_with_pickups = 0;
+  for (int here = 1; here <= game::strips::kViewCount; ++here) {
+    const engine::Object* view = rooms->find_child(game::rooms::view_object_name(here));
+    ASSERT_NE(view, nullptr) << here;
+    auto slots = game::rooms::pages_reachable_from(*view);
+    if (slots.empty()) continue;
+    ++views_with_pickups;
+    ASSERT_TRUE(game.call("MovesVesk." + game::rooms::stage_op(here)));
+    game.frames(1);
+    const auto& named = game.platform().last_frame().prefetch;
+    for (int slot : slots) {
+      const engine::Object* page = pages->find_child(std::string(game::strips::kPageNames[static_cast<size_t>(slot)]));
+      ASSERT_TRUE(page && page->image) << "page slot " << slot;
+      auto placed = game.engine().placement(*page);
+      ASSERT_TRUE(placed);
+      auto it = std::find_if(named.begin(), named.end(), [&](const platform::PrefetchPicture& p) { return p.picture == page->image->picture; });
+      ASSERT_NE(it, named.end()) << "view " << here << ": page " << page->name() << " is not decoded ahead";
+      EXPECT_NEAR(it->w, placed->w, 0.5f) << page->name();
+      EXPECT_LT(it - named.begin(), 8) << "view " << here << ": page " << page->name() << " comes after the views";
+    }
+  }
+  EXPECT_GT(views_with_pickups, 5);
 }
 
 }  // namespace
