@@ -21,7 +21,7 @@ def _load():
     if _known is None:
         sys.path.insert(0, ROOM)
         import driver  # noqa: E402  (the render driver: hashes and records)
-        manifest, locks, base = driver.load(driver.MANIFEST), driver.load(driver.SETTINGS)["locks"], driver.model_hash()
+        manifest, locks = driver.load(driver.MANIFEST), driver.load(driver.SETTINGS)["locks"]
         _known = {}
         for row in driver.table.parse():
             p = row["picture"]
@@ -29,7 +29,7 @@ def _load():
                 _known[p] = "not rendered"
             elif p not in manifest:
                 _known[p] = "rendered but not recorded"
-            elif not driver.is_current(manifest[p], base, row, locks):
+            elif not driver.is_current(manifest[p], row, locks):
                 _known[p] = "rendered from an older model or row"
             else:
                 _known[p] = None

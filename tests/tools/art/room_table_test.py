@@ -106,16 +106,18 @@ class Hashes(unittest.TestCase):
         changed = dict(locks, Veskbox1Answer=[2, 5, 8, 2])
         shown = driver.clues_in({"wall_clocks": [0, 0, 10, 10, 100], "box_1": [0, 0, 1, 1, 1]})
         self.assertEqual(shown, ["Veskbox1Answer"])
-        self.assertNotEqual(driver.row_hash("m", row, {}, shown, locks), driver.row_hash("m", row, {}, shown, changed))
-        self.assertEqual(driver.row_hash("m", row, {}, [], locks), driver.row_hash("m", row, {}, [], changed))
+        self.assertNotEqual(driver.row_hash(row, {}, shown, locks), driver.row_hash(row, {}, shown, changed))
+        self.assertEqual(driver.row_hash(row, {}, [], locks), driver.row_hash(row, {}, [], changed))
 
-    def test_model_row_and_settings_each_change_the_hash(self):
+    def test_row_and_settings_each_change_the_hash(self):
         row, locks = {"text": "row"}, {"Veskbox1Answer": [1]}
-        base = driver.row_hash("m", row, {"scale": 1}, [], locks)
-        for other in (driver.row_hash("n", row, {"scale": 1}, [], locks),
-                      driver.row_hash("m", {"text": "row2"}, {"scale": 1}, [], locks),
-                      driver.row_hash("m", row, {"scale": 0.5}, [], locks)):
+        base = driver.row_hash(row, {"scale": 1}, [], locks)
+        for other in (driver.row_hash({"text": "row2"}, {"scale": 1}, [], locks),
+                      driver.row_hash(row, {"scale": 0.5}, [], locks)):
             self.assertNotEqual(base, other)
+        entry = {"hash": base, "clues": [], "render": {"scale": 1}}
+        self.assertTrue(driver.is_current(entry, row, locks))
+        self.assertFalse(driver.is_current(entry, {"text": "row2"}, locks))
 
 
 if __name__ == "__main__":

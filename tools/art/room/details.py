@@ -266,7 +266,7 @@ def _page_letter(g, key):
         window(g, 0.02, 0.08, 0.9)
         stairs(g, 0.05, 0.06, 0.9, down=True)
     top = {"old_letter_3": 0.02, "old_letter_5": -0.04, "letter_2": 0.02}.get(key, 0.09)
-    writing(g, x0, top, 0.17, 7 if top > 0.05 else 5, seed=hash(key) % 1000)
+    writing(g, x0, top, 0.17, 7 if top > 0.05 else 5, seed=sum(ord(c) * (i + 1) for i, c in enumerate(key)) % 1000)
 
 
 def _digits(g, body, x, z):

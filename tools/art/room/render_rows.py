@@ -3,9 +3,11 @@
 Run by tools/art/room/driver.py, not by hand:
   blender -b --factory-startup -P render_rows.py -- JOB.json
 JOB.json: {"settings": path, "threads": n, "engine": "eevee"|"cycles", "samples": n,
-"scale": f, "rows": [{"id", "png", "camera", "state", "options"}]}; "camera" and the rest
-are the parsed fields of one table row (see views.txt). For each row it writes the PNG and
-prints one line "ROW id seconds SPOTS-JSON" that the driver reads.
+"scale": f, "spots_only": bool, "digest_only": bool, "rows": [{"id", "png", "camera",
+"state", "options"}]}; "camera" and the rest are the parsed fields of one table row (see
+table.py). For each row it writes the PNG and prints one line "ROW id seconds DIGEST
+SPOTS-JSON" that the driver reads; with "digest_only" it renders nothing and prints
+"DIGEST id DIGEST objects" (see digest.py).
 """
 import json
 import math
@@ -18,6 +20,7 @@ from mathutils import Vector
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import details  # noqa: E402
+import digest  # noqa: E402
 import items  # noqa: E402
 import lib  # noqa: E402
 import study  # noqa: E402
@@ -42,10 +45,20 @@ def variant_owner(ob):
     return p
 
 
-def descendants(root):
+def children_of():
+    """Object name -> its children (bpy's own lookup scans every object each time it is asked)."""
+    kids = {}
+    for ob in bpy.data.objects:
+        if ob.parent is not None:
+            kids.setdefault(ob.parent.name, []).append(ob)
+    return kids
+
+
+def descendants(root, kids=None):
+    kids = children_of() if kids is None else kids
     out = [root]
-    for c in root.children:
-        out.extend(descendants(c))
+    for c in kids.get(root.name, ()):
+        out.extend(descendants(c, kids))
     return out
 
 
@@ -54,9 +67,10 @@ def apply_state(state, options):
     everything below a hidden object; with option "only", just the listed groups (the rest
     hidden, or cut out of the picture as holdouts with option "holdout")."""
     only = set(options.get("only", "").split(",")) - {""}
+    kids = children_of()
     keep = set()
     for name in only:
-        keep.update(o.name for o in descendants(bpy.data.objects[name]))
+        keep.update(o.name for o in descendants(bpy.data.objects[name], kids))
 
     def visit(ob, hidden):
         if "variant" in ob:
@@ -67,10 +81,12 @@ def apply_state(state, options):
             hidden = True
         if ob.type != "LIGHT":
             hide = hidden or (bool(only) and not options.get("holdout") and ob.name not in keep)
-            ob.hide_render = hide
-            ob.hide_viewport = hide
-            ob.is_holdout = bool(only and options.get("holdout") and ob.name not in keep)
-        for c in ob.children:
+            holdout = bool(only and options.get("holdout") and ob.name not in keep)
+            # Set only what changes: each setting makes Blender redo its scene graph.
+            if (ob.hide_render, ob.hide_viewport, ob.is_holdout) != (hide, hide, holdout):
+                ob.hide_render = ob.hide_viewport = hide
+                ob.is_holdout = holdout
+        for c in kids.get(ob.name, ()):
             visit(c, hidden)
 
     for ob in bpy.data.objects:
@@ -252,24 +268,27 @@ def setup(job):
 def main():
     job = json.load(open(sys.argv[sys.argv.index("--") + 1]))
     scene, cam = setup(job)
+    t0 = time.time()
+    model = digest.Model()
+    print("MODEL %.1f" % (time.time() - t0), flush=True)
     scale = job.get("scale", 1.0)
     for row in job["rows"]:
         try:
-            render_row(scene, cam, row, job, scale)
+            render_row(scene, cam, row, job, scale, model)
         except Exception as e:  # one broken row must not cost the rest of the slice
             print("FAIL %s %s" % (row["id"], str(e).replace("\n", " ")), flush=True)
 
 
-def render_row(scene, cam, row, job, scale):
-    t0 = time.time()
+def prepare_row(scene, cam, row, scale):
+    """Sets the scene and camera to ROW; the canvas size, or None when its framed group is
+    missing from the model and it has no fallback camera."""
     opts = row["options"]
     cw, ch = (int(v) for v in opts.get("size", "1080x1920").split("x"))
     apply_state(row["state"], opts)
     camera = row["camera"]
     if camera[0] == "frame" and camera[1] not in bpy.data.objects:
         if not row.get("fallback"):
-            print("MISS %s %s" % (row["id"], camera[1]), flush=True)
-            return
+            return None
         camera = row["fallback"]
     bpy.context.view_layer.update()  # world matrices of what the state just showed
     place_camera(cam, camera, cw / ch)
@@ -277,11 +296,24 @@ def render_row(scene, cam, row, job, scale):
     scene.render.resolution_y = int(round(ch * scale))
     scene.render.resolution_percentage = 100
     scene.render.film_transparent = bool(opts.get("alpha"))
-    spots = measure_spots(scene, cam, cw, ch) if row.get("measure") else {}
+    return cw, ch
+
+
+def render_row(scene, cam, row, job, scale, model):
+    t0 = time.time()
+    size = prepare_row(scene, cam, row, scale)
+    if size is None:
+        print("MISS %s %s" % (row["id"], row["camera"][1]), flush=True)
+        return
+    dig, count = digest.row_digest(scene, cam, model, *size)
+    if job.get("digest_only"):
+        print("DIGEST %s %s %d" % (row["id"], dig, count), flush=True)
+        return
+    spots = measure_spots(scene, cam, *size) if row.get("measure") else {}
     scene.render.filepath = row["png"]
     if not job.get("spots_only"):
         bpy.ops.render.render(write_still=True)
-    print("ROW %s %.1f %s" % (row["id"], time.time() - t0, json.dumps(spots, sort_keys=True)), flush=True)
+    print("ROW %s %.1f %s %s" % (row["id"], time.time() - t0, dig, json.dumps(spots, sort_keys=True)), flush=True)
 
 
 if __name__ == "__main__":

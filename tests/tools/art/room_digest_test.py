@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""Tests of the pictures' content digests: a change to the model stales the pictures it can
+reach and leaves the others alone. Builds the model in Blender where it is installed."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+ROOM = os.path.join(ROOT, "tools", "art", "room")
+
+# Builds the model once, takes the digests of a few rows, then changes one thing at a time
+# (and puts it back) and takes them again.
+PROBE = r"""
+import json, os, sys
+sys.path.insert(0, os.environ["ROOM"])
+import bpy
+import digest, render_rows, table
+from mathutils import Vector
+
+pictures = json.loads(os.environ["PICTURES"])
+rows = {r["picture"]: r for r in table.parse() if r["picture"] in pictures}
+scene, cam = render_rows.setup({"settings": os.environ["SETTINGS"], "engine": "eevee", "samples": 8})
+
+
+def digests(changed_row=None):
+    model = digest.Model()
+    out = {}
+    for p in pictures:
+        row = changed_row if changed_row and changed_row["picture"] == p else rows[p]
+        size = render_rows.prepare_row(scene, cam, row, 0.5)
+        out[p] = digest.row_digest(scene, cam, model, *size)[0]
+    return out
+
+
+def seen_materials(p):
+    # The materials a dense grid of camera rays meets first, for each row.
+    size = render_rows.prepare_row(scene, cam, rows[p], 0.5)
+    bpy.context.view_layer.update()
+    dg = bpy.context.evaluated_depsgraph_get()
+    tr, br, bl, tl = cam.data.view_frame(scene=scene)
+    mw = cam.matrix_world
+    found = set()
+    for py in range(6, size[1], 12):
+        left, right = tl.lerp(bl, py / size[1]), tr.lerp(br, py / size[1])
+        for px in range(6, size[0], 12):
+            d = (mw.to_3x3() @ left.lerp(right, px / size[0])).normalized()
+            hit, _, _, index, ob, _ = scene.ray_cast(dg, mw.translation, d)
+            if hit and ob.material_slots:  # ob: the evaluated object, whose faces INDEX counts
+                faces = getattr(ob.data, "polygons", ())
+                mi = faces[index].material_index if index < len(faces) else 0
+                m = ob.material_slots[min(mi, len(ob.material_slots) - 1)].material
+                found.add(m.name if m else "")
+    return found
+
+
+result = {"base": digests(), "again": digests()}
+rack = bpy.data.objects["barrels"]  # the barrel rack with its barrels
+rack.location.x += 0.05
+result["barrel"] = digests()
+rack.location.x -= 0.05
+
+# A material of the barrels that the study's walls do not show: changing one of its values.
+seen = {p: seen_materials(p) for p in pictures}
+walls = set(json.loads(os.environ["WALLS"]))
+on_walls = set().union(*(seen[p] for p in walls))
+mat = next(bpy.data.materials[m] for m in sorted({s.material.name for o in render_rows.descendants(rack)
+                                                  for s in getattr(o, "material_slots", []) if s.material})
+           if m not in on_walls and any(m in seen[p] for p in pictures))
+node = next(n for n in mat.node_tree.nodes if n.type == "BSDF_PRINCIPLED")
+old = node.inputs["Roughness"].default_value
+node.inputs["Roughness"].default_value = 1.0 - old
+result["material"] = digests()
+node.inputs["Roughness"].default_value = old
+result["material_seen"] = {p: mat.name in seen[p] for p in pictures}
+
+light = bpy.data.objects[os.environ["LIGHT"]]
+light.data.energy *= 1.5
+result["light"] = digests()
+light.data.energy /= 1.5
+
+row = dict(rows[pictures[0]], state=dict(rows[pictures[0]]["state"], **{os.environ["HIDE"]: "-"}))
+result["state"] = digests(row)
+print("PROBE " + json.dumps(result))
+"""
+
+CELLAR = ["rooms/view037", "rooms/view044", "rooms/view061"]  # views that see the barrels
+WALLS = ["rooms/view001", "rooms/view025", "rooms/view045", "rooms/view065"]  # the study's four walls
+
+
+@unittest.skipUnless(shutil.which("blender"), "Blender is not installed")
+class Digests(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        env = dict(os.environ, ROOM=ROOM, SETTINGS=os.path.join(ROOT, "content", "settings.json"),
+                   PICTURES=json.dumps(WALLS + CELLAR), WALLS=json.dumps(WALLS), LIGHT="chandelier_light", HIDE="globe")
+        run = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", PROBE], env=env,
+                             capture_output=True, text=True, timeout=290)
+        lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
+        if not lines:
+            raise AssertionError("the probe failed:\n" + run.stdout[-3000:] + run.stderr[-3000:])
+        cls.d = json.loads(lines[0][6:])
+
+    def changed(self, key):
+        return {p for p in self.d["base"] if self.d[key][p] != self.d["base"][p]}
+
+    def test_an_unchanged_model_gives_the_same_digests(self):
+        self.assertEqual(self.d["again"], self.d["base"])
+        self.assertEqual(len(set(self.d["base"].values())), len(self.d["base"]), "two rows share a digest")
+
+    def test_moving_a_barrel_stales_the_cellar_views_and_not_the_study_walls(self):
+        self.assertEqual(self.changed("barrel"), set(CELLAR))
+
+    def test_a_material_value_stales_where_it_is_seen_and_not_the_walls(self):
+        seen = {p for p, s in self.d["material_seen"].items() if s}
+        self.assertTrue(seen)
+        self.assertLessEqual(seen, self.changed("material"))
+        self.assertFalse(self.changed("material") & set(WALLS))
+
+    def test_a_light_stales_every_view_it_lights_and_not_the_cellar(self):
+        self.assertEqual(self.changed("light"), set(WALLS))
+
+    def test_a_row_state_change_stales_that_row_alone(self):
+        self.assertEqual(self.changed("state"), {WALLS[0]})
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, ROOM)
+    unittest.main()
