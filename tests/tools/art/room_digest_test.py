@@ -62,13 +62,12 @@ rack.location.x += 0.05
 result["barrel"] = digests()
 rack.location.x -= 0.05
 
-# A material of the barrels that the study's walls do not show: changing one of its values.
+# A material the cellar shows and the study's walls do not: changing one of its values.
 seen = {p: seen_materials(p) for p in pictures}
 walls = set(json.loads(os.environ["WALLS"]))
 on_walls = set().union(*(seen[p] for p in walls))
-mat = next(bpy.data.materials[m] for m in sorted({s.material.name for o in render_rows.descendants(rack)
-                                                  for s in getattr(o, "material_slots", []) if s.material})
-           if m not in on_walls and any(m in seen[p] for p in pictures))
+mat = next(m for m in (bpy.data.materials.get(n) for n in sorted(set().union(*seen.values()) - on_walls))
+           if m and m.use_nodes and any(n.type == "BSDF_PRINCIPLED" for n in m.node_tree.nodes))
 node = next(n for n in mat.node_tree.nodes if n.type == "BSDF_PRINCIPLED")
 old = node.inputs["Roughness"].default_value
 node.inputs["Roughness"].default_value = 1.0 - old

@@ -328,8 +328,9 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
             keep |= near & shown
         elif ld.use_shadow:
             size = getattr(ld, "size", 0.0) if ld.type == "AREA" else ld.shadow_soft_size
-            keep |= (inside(model.corners, hull_planes(pyramid + [tuple(centre)]), MARGIN + size) & near & shown
-                     & within(model.corners, None if bound is None else bound + [tuple(centre)], MARGIN + size))
+            lamp = [tuple(centre + np.array(c) * size / 2) for c in itertools.product((-1, 1), repeat=3)]
+            keep |= (inside(model.corners, hull_planes(pyramid + lamp), MARGIN) & near & shown
+                     & within(model.corners, None if bound is None else bound + lamp, MARGIN))
     h = hashlib.sha256()
     h.update(settings_text(scene, cam).encode())
     h.update(model.world.encode())

@@ -167,6 +167,8 @@ def main():
     ap.add_argument("--only", default="", help="comma-separated patterns of pictures, e.g. 'rooms/view00*'")
     ap.add_argument("--workers", type=int, default=4, help="Blender processes side by side")
     ap.add_argument("--threads", type=int, default=2, help="render threads of each process")
+    ap.add_argument("--digest-workers", type=int, default=8, help="Blender processes of the digest pass (one "
+                                                                  "thread each)")
     # The shipped pictures are made at these defaults, so a plain run re-renders only what changed.
     ap.add_argument("--scale", type=float, default=0.5, help="render size over the canvas size")
     ap.add_argument("--engine", default="eevee", choices=["eevee", "cycles"])
@@ -206,7 +208,7 @@ def main():
                 print("render: blender not found (Debian package blender); it is needed to tell what changed",
                       file=sys.stderr)
                 return 2
-            digests = digest_pass(blender, chosen if args.digests else check, args.workers, job)
+            digests = digest_pass(blender, chosen if args.digests else check, args.digest_workers, job)
             if args.digests:
                 save(args.digests, digests)
                 print("wrote %d digests to %s" % (len(digests), args.digests))
