@@ -210,8 +210,6 @@ def within(corners, points, margin):
     """Which boxes (N x 8 corners) meet the box round POINTS widened by MARGIN: what the
     camera sees lies between it and the surfaces it meets, so nothing beyond them (the cellar
     under a floor the frame looks down through) can show."""
-    if points is None:
-        return np.ones(len(corners), dtype=bool)
     pts = np.array(points, dtype=float)
     lo, hi = pts.min(axis=0) - margin, pts.max(axis=0) + margin
     return np.all((corners.max(axis=1) >= lo) & (corners.min(axis=1) <= hi), axis=1)
@@ -252,18 +250,19 @@ def frame_surfaces(scene, cam, model, canvas_w, canvas_h):
     mw = cam.matrix_world
     origin, rot = mw.translation, mw.to_3x3()
     forward = rot @ Vector((0, 0, -1))
-    deepest, points, seen_all = 0.0, [], True
+    deepest, points = 0.0, []
     for py in range(PROBE_STEP // 2, canvas_h, PROBE_STEP):
         left, right = tl.lerp(bl, py / canvas_h), tr.lerp(br, py / canvas_h)
         for px in range(PROBE_STEP // 2, canvas_w, PROBE_STEP):
             d = (rot @ left.lerp(right, px / canvas_w)).normalized()
             hit = through(scene, depsgraph, model, origin, d)
-            if hit is None:
-                deepest, seen_all = math.inf, False
+            if hit is None:  # it looks out into the night: the frame reaches as far as the camera sees
+                deepest = math.inf
+                points.append(origin + d * cam.data.clip_end)
                 continue
             points.append(hit[0] - d * 0.002)  # just in front of the surface
             deepest = max(deepest, (hit[0] - origin) @ forward)
-    return points, seen_all, min(deepest + MARGIN, cam.data.clip_end)
+    return points, min(deepest + MARGIN, cam.data.clip_end)
 
 
 def lights_frame(scene, ob, model, points, reach):
@@ -300,10 +299,10 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     """The digest of the picture the scene and camera now make, and how many objects it covers.
     Call after the row's state is applied and its camera placed."""
     bpy.context.view_layer.update()
-    points, seen_all, depth = frame_surfaces(scene, cam, model, canvas_w, canvas_h)
+    points, depth = frame_surfaces(scene, cam, model, canvas_w, canvas_h)
     pyramid = frame_pyramid(scene, cam, depth)
     frame = hull_planes(pyramid)
-    bound = [tuple(cam.matrix_world.translation)] + [tuple(p) for p in points] if seen_all else None
+    bound = [tuple(cam.matrix_world.translation)] + [tuple(p) for p in points]
     shown = np.array([not bpy.data.objects[n].hide_render for n in model.names], dtype=bool)
     keep = inside(model.corners, frame, MARGIN) & within(model.corners, bound, MARGIN) & shown
     lights = []
@@ -330,7 +329,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
             size = getattr(ld, "size", 0.0) if ld.type == "AREA" else ld.shadow_soft_size
             lamp = [tuple(centre + np.array(c) * size / 2) for c in itertools.product((-1, 1), repeat=3)]
             keep |= (inside(model.corners, hull_planes(pyramid + lamp), MARGIN) & near & shown
-                     & within(model.corners, None if bound is None else bound + lamp, MARGIN))
+                     & within(model.corners, bound + lamp, MARGIN))
     h = hashlib.sha256()
     h.update(settings_text(scene, cam).encode())
     h.update(model.world.encode())
