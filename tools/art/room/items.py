@@ -187,7 +187,8 @@ def symbols():
     x, y, z = STUDIO
     for d in range(10):
         g = group("studio_digit_%d" % d, None, (x, y - 2, z), spot=False)
-        cyl(g, 0.05, 0.01, (0, 0, 0), "brass", rot=(90, 0, 0), verts=40)
+        # An ivory face in a brass rim: a brass face mirrors the dark room and hides the digit.
+        cyl(g, 0.05, 0.01, (0, 0, 0), "ceramic", rot=(90, 0, 0), verts=40)
         torus(g, 0.05, 0.004, (0, -0.006, 0), "brass", rot=(90, 0, 0))
         text(g, str(d), 0.06, (0, -0.007, -0.002), "ink")
     for k in range(2):
@@ -196,5 +197,6 @@ def symbols():
         box(g, (0.03, 0.03, 0.04), (0, -0.02, 0.02 if k else -0.02), "paper" if k == 0 else "window_lit", bevel=0.004)
     for k in range(4):
         g = group("studio_shape_%d" % k, None, (x, y - 2, z), spot=False)
-        cyl(g, 0.05, 0.01, (0, 0, 0), "brass", rot=(90, 0, 0), verts=40)
+        cyl(g, 0.05, 0.01, (0, 0, 0), "ceramic", rot=(90, 0, 0), verts=40)
+        torus(g, 0.05, 0.004, (0, -0.006, 0), "brass", rot=(90, 0, 0))
         prism(g, shape_points(k, 0.035), 0.006, (0, -0.007, 0), SHAPE_MATS[k], rot=(90, 0, 0))

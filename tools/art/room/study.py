@@ -193,6 +193,9 @@ def lights():
     light("stairs_sky", "AREA", (3.3, -1.0, -0.35), 40, (0.55, 0.68, 1.0), size=0.6, rot=(0, -35, 0), reach=3.5)
     light("hall_light", "POINT", (-1.45, HALF_D + 1.2, 1.9), 60, (1.0, 0.75, 0.5), size=0.2)
     light("studio_key", "AREA", (50.6, -0.8, 1.6), 30, (1.0, 0.85, 0.7), size=1.0, rot=(55, 0, 35))
+    # The lock symbols stand 2 m in front of the studio table, facing away from its lights.
+    light("symbol_light", "AREA", (50.0, -2.9, 1.15), 14, (1.0, 0.92, 0.82), size=1.0, rot=(90, 0, 0), shadow=False,
+          reach=1.6)
     light("studio_fill", "AREA", (49.3, -0.6, 1.3), 10, (0.8, 0.85, 1.0), size=1.2, rot=(60, 0, -45), shadow=False)
 
 
