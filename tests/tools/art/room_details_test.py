@@ -137,7 +137,11 @@ for name in ["barrel_%d" % n for n in range(10)] + ["barrel_tally_%d" % k for k 
     ob = bpy.data.objects[name]
     front = ob.matrix_world.to_3x3() @ mathutils.Vector((0, -1, 0))
     marks[name] = {"at": list(ob.matrix_world.translation), "front": list(front)}
-print("PROBE " + json.dumps({"spots": out, "hands": hands, "marks": marks}))
+ring = {}
+for ob in render_rows.descendants(bpy.data.objects["socket_ring"]):
+    if ob.type == "MESH":
+        ring.setdefault(ob.get("variant", ""), []).append(ob.name.split(".")[1])
+print("PROBE " + json.dumps({"spots": out, "hands": hands, "marks": marks, "ring": ring}))
 """
 
 
@@ -163,7 +167,7 @@ class Model(unittest.TestCase):
         if not lines:
             raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
         probe = json.loads(lines[0][6:])
-        cls.spots, cls.hands, cls.marks = probe["spots"], probe["hands"], probe["marks"]
+        cls.spots, cls.hands, cls.marks, cls.ring = probe["spots"], probe["hands"], probe["marks"], probe["ring"]
         cls.plan = load_plan()
         cls.rows = table.parse()
 
@@ -196,6 +200,11 @@ class Model(unittest.TestCase):
             tally, barrel = self.marks["barrel_tally_%d" % k]["at"], self.marks["barrel_%d" % digit]["at"]
             self.assertAlmostEqual(tally[0], barrel[0], places=3)
             self.assertLess(tally[1], barrel[1] - 0.15, "tally %d lies on the barrel's face" % k)
+
+    def test_lock_sevens_shapes_and_notches_show_only_once_the_medallion_is_set(self):
+        # Dark: five blank discs. Lit: five discs, five shapes and 1 + 2 + 3 + 4 + 5 notches.
+        self.assertEqual(sorted(self.ring["dark"]), ["cyl"] * 5)
+        self.assertEqual(sorted(self.ring["lit"]), sorted(["cyl"] * 5 + ["prism"] * 5 + ["box"] * 15))
 
     def test_lock_seven_is_in_the_plinth_and_not_on_the_door(self):
         for name in self.plan["locks"]["Veskbox7Answer"]["buttons"] + ["socket_ring", "statue_head"]:

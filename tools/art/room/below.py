@@ -33,8 +33,13 @@ def cellar(locks):
     for sx in (-1, 1):
         for zc in (0.3, 1.05, 1.8):
             sphere(shut, 0.015, (sx * 0.45, -0.06, zc), "iron")
-    f.dial_row(shut, "cellar_door", 3, (0.0, -0.05, 1.25), 0.09, r=0.03)
-    plate = group("cellar_door_plate", shut, (0, -0.04, 1.5))
+    # Three big wheels across the door and the ring pull below them, each large enough to
+    # be turned by a fingertip from across the cellar.
+    f.dial_row(shut, "cellar_door", 3, (0.0, -0.05, 1.35), 0.3, r=0.045, pull=False)
+    pull = group("cellar_door_pull", shut, (0, -0.05, 0.95))
+    cyl(pull, 0.03, 0.04, (0, -0.02, 0), "brass", rot=(90, 0, 0))
+    torus(pull, 0.06, 0.012, (0, -0.045, -0.05), "brass", rot=(90, 0, 0))
+    plate = group("cellar_door_plate", shut, (0, -0.04, 1.68))
     box(plate, (0.3, 0.01, 0.1), (0, 0, 0), "brass", bevel=0.004)
     for k in range(3):
         box(plate, (0.2, 0.004, 0.008), (0, -0.006, 0.025 - k * 0.025), "ink", bevel=0)
@@ -79,7 +84,8 @@ def passage(locks):
     lamp = group("passage_lamp", p, (-0.6, -0.45, 1.5), spot=False)
     f.lantern(lamp, 0, 0, 0)
     box(lamp, (0.03, 0.12, 0.03), (0, -0.05, 0.27), "lamp_brass", bevel=0.005)
-    wall = group("passage_wall", p, (-0.4, -0.54, 1.2))
+    # On the north side, past the gauge: seen through the cellar door, turned to face the passage.
+    wall = group("passage_wall", p, (0.8, 0.54, 1.0), (0, 0, 180))
     box(wall, (0.4, 0.01, 0.1), (0, 0, 0), "plaster_dark", bevel=0)
     stairs = group("cellar_stairs", p, (0.9, 0, 0))
     for k in range(8):

@@ -156,21 +156,20 @@ def ring_layout(answer):
 
 
 def socket_ring(g, answer):
-    """Five carved shapes round the door's socket, each with its notches beside it; carved
-    in the dark oak, and glowing once the medallion sits in the socket."""
+    """Five shapes round the door's socket, each with its notches beside it. Until the
+    medallion sits in the socket the ring shows five blank oak discs; once it does, the
+    shapes and notches glow on them, so the clue cannot be read before its time."""
     from lib import SHAPE_MATS, box, cyl, prism, shape_points, torus
     torus(g, 0.2, 0.006, (0, 0, 0), "brass", rot=(90, 0, 0))
     for a, kind, notches in ring_layout(answer):
         x, z = 0.2 * math.cos(a), 0.2 * math.sin(a)
         cyl(g, 0.05, 0.006, (x, 0.0, z), "walnut", rot=(90, 0, 0), verts=32, variant="dark")
         cyl(g, 0.05, 0.006, (x, 0.0, z), "window_lit", rot=(90, 0, 0), verts=32, variant="lit")
-        prism(g, shape_points(kind, 0.03), 0.006, (x, -0.005, z), "oak", rot=(90, 0, 0), variant="dark")
         prism(g, shape_points(kind, 0.03), 0.006, (x, -0.005, z), SHAPE_MATS[kind], rot=(90, 0, 0), variant="lit")
         # The notches sit outside their shape, in a short row across the radius.
         ox, oz = 0.28 * math.cos(a), 0.28 * math.sin(a)
         tx, tz = -math.sin(a), math.cos(a)
         for i in range(notches):
             off = (i - (notches - 1) / 2) * 0.016
-            for variant, mat in (("dark", "black"), ("lit", "glow_blue")):
-                box(g, (0.007, 0.006, 0.022), (ox + tx * off, -0.004, oz + tz * off), mat,
-                    rot=(0, 90 - math.degrees(a), 0), bevel=0, variant=variant)
+            box(g, (0.007, 0.006, 0.022), (ox + tx * off, -0.004, oz + tz * off), "glow_blue",
+                rot=(0, 90 - math.degrees(a), 0), bevel=0, variant="lit")

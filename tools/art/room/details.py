@@ -43,6 +43,8 @@ def _page_look(page):
 
 LOOKS = {"look_" + p: _page_look(p) for p in PAGES if not p.startswith("letter_")}
 LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look("letter_2")})
+# The fox seen through the shut pane: the glass is left out so that the fox can be tapped.
+LOOKS["look_window_frost"] = ("window_pane", 0.0, 12.0, 1.0, 50.0, {"pane_glass_1": "-", "pane_glass_2": "-"}, {})
 
 
 # Things that face another way than their group's front: seen from that side.
@@ -53,7 +55,12 @@ FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1
 POSES = {
     "look_ceiling": ["pose", [0.0, -1.2, 1.6], [-1.0, 1.9, 2.6], 22.0],  # the comet over the door
     "look_skylight": ["pose", [0.9, -0.55, 1.55], [0.9, -1.2, 2.6], 30.0],
-    "look_under_21": ["pose", [1.9, 0.15, 1.5], [6.0, 0.15, 1.0], 30.0],  # the garden through the window
+    # The garden through the open window, from below the latch so that it hangs out of frame.
+    "look_under_21": ["pose", [1.9, 0.15, 1.2], [6.0, 0.15, 0.9], 30.0],
+    "look_telescope": ["pose", [1.85, -0.45, 1.3], [1.85, 0.55, 1.2], 26.0],  # the tube from its side
+    "look_hall_coats": ["pose", [-1.45, 2.3, 1.5], [-1.45, 5.0, 1.3], 18.0],  # from the doorway, both walls
+    "look_fox": ["pose", [2.6, 0.15, 1.3], [5.9, 0.0, 0.45], 32.0],  # past the pane: the fox and the church
+    "look_stove": ["pose", [1.45, -1.05, 1.55], [2.0, -1.7, 0.45], 30.0],  # over the chest, past the sideboard
 }
 
 
@@ -420,6 +427,42 @@ def cupboard_hinge():
         cyl(hinge, 0.01, 0.08, (0, -0.008, zc), "brass", verts=12)
 
 
+def _rim_lock(g):
+    """The lock case on the open leaf's inner face, round its keyhole, with its knob."""
+    box(g, (0.22, 0.035, 0.16), (-0.04, 0.0025, 0.0), "brass", bevel=0.006)
+    cyl(g, 0.025, 0.06, (-0.11, -0.03, 0.0), "brass", rot=(90, 0, 0), verts=16)
+
+
+def _figure(g, x, z, h, coat, scarf=False):
+    _ink(g, (0.32 * h, 0.6 * h), (x, z), mat=coat)
+    sphere(g, 0.16 * h, (x, -0.002, z + 0.44 * h), "linen", scale=(1, 0.2, 1))
+    if scarf:
+        _ink(g, (0.34 * h, 0.08 * h), (x, z + 0.27 * h), mat="paint_red")
+        _ink(g, (0.07 * h, 0.3 * h), (x + 0.08 * h, z + 0.12 * h), mat="paint_red")
+
+
+def _family_pictures(g):
+    """The family at their front door, the house, and a child in a red scarf: painted on the
+    hall's three canvases (they face the hall along the group's +y; each painting is drawn
+    facing its own -y, so it is turned round)."""
+    pictures = [group("hall_picture_%d" % k, g, (-0.35 + k * 0.35, 0.018, 0), (0, 0, 180), spot=False)
+                for k in range(3)]
+    door(pictures[0], -0.06, -0.02, 1.2)
+    for x, h, coat, scarf in ((0.0, 0.16, "ink", False), (0.045, 0.15, "paint_blue", False),
+                              (0.075, 0.08, "ink", True)):
+        _figure(pictures[0], x, -0.04 + h * 0.3, h, coat, scarf)
+    house(pictures[1], 0.0, -0.02, 1.2, lit=(1,))
+    _figure(pictures[2], 0.0, -0.03, 0.2, "ink", scarf=True)
+
+
+def _pin_flag(g):
+    """A red pin head and the paper flag on it with the village's name in ink."""
+    sphere(g, 0.007, (0, -0.028, 0.010), "paint_red")
+    box(g, (0.05, 0.002, 0.03), (0.027, -0.03, 0.004), "paper", bevel=0)
+    name = group("globe_pin_name", g, (0, -0.0305, 0), spot=False)
+    writing(name, 0.007, 0.011, 0.04, 2, seed=15, gap=0.012)
+
+
 def _brewery_date(g):
     """Brick courses on the passage's plaster and the date scratched into them (the plate faces +y)."""
     from lib import text
@@ -447,6 +490,9 @@ DRESS = {
     "passage_wall": _brewery_date,
     "sampler_border": _stitched_border,
     "box_1_straw": _straw,
+    "door_keyhole": _rim_lock,
+    "globe_pin": _pin_flag,
+    "hall_pictures": _family_pictures,
     "bulb_holder": _bulb_collar,
     "box_1_lining": _star_map,
     "box_2_tray": _tray,
@@ -473,9 +519,21 @@ def compartment_front():
     cyl(front, 0.012, 0.03, (0, -0.03, 0), "brass", rot=(90, 0, 0), verts=16)
 
 
+def pane_glass():
+    """The shut window's two panes of glass as groups of their own ("pane_glass_1", "_2"),
+    so that a look at what lies beyond them can leave the glass out and be tapped through."""
+    panes = [ob for ob in bpy.data.objects if ob.type == "MESH" and ob.parent is not None
+             and ob.parent.name.startswith("window_sash") and ob.parent.get("variant") == "shut"
+             and ob.data.materials and ob.data.materials[0].name == "glass"]
+    for k, glass in enumerate(sorted(panes, key=lambda o: o.name), start=1):
+        holder = group("pane_glass_%d" % k, glass.parent, spot=False)
+        glass.parent = holder
+
+
 def build():
     for name, make in DRESS.items():
         _dress(name, make)
     compartment_front()
     cupboard_hinge()
+    pane_glass()
     reading()

@@ -84,10 +84,11 @@ def sluice_stone(parent, loc, variant=None, spot="sluice_stone"):
 
 def clasp_key(parent, loc, variant=None, spot="clasp_key", tag=None):
     g = _group(parent, "clasp_key", loc, rot=(0, 0, 25), variant=variant, spot=spot, tag=tag)
-    torus(g, 0.02, 0.004, (-0.04, 0, 0.004), "iron")
-    cyl(g, 0.004, 0.06, (0, 0, 0.004), "iron", rot=(0, 90, 0))
-    box(g, (0.004, 0.02, 0.006), (0.03, 0.008, 0.004), "iron", bevel=0)
-    box(g, (0.03, 0.02, 0.002), (-0.07, 0.01, 0.002), "paper", rot=(0, 0, 20), bevel=0)
+    # Bright steel and a white tag, so that it reads in the drawer's shadow.
+    torus(g, 0.028, 0.005, (-0.056, 0, 0.005), "steel")
+    cyl(g, 0.005, 0.085, (0, 0, 0.005), "steel", rot=(0, 90, 0))
+    box(g, (0.005, 0.028, 0.008), (0.042, 0.011, 0.005), "steel", bevel=0)
+    box(g, (0.045, 0.03, 0.002), (-0.1, 0.014, 0.002), "paper", rot=(0, 0, 20), bevel=0)
     return g
 
 

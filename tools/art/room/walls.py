@@ -120,7 +120,7 @@ def north(locks):
 
     niche = placed("niche", "north", -0.35, 1.15, 0.0, default="candle")
     box(niche, (0.46, 0.04, 0.06), (0, -0.05, 0.0), "stone", bevel=0.01)
-    back = group("niche_back", niche, (0, 0.03, 0.3))
+    back = group("niche_back", niche, (0, -0.015, 0.3))  # on the wall, not in it
     box(back, (0.36, 0.02, 0.55), (0, 0, 0), "plaster_dark", bevel=0)
     for sx in (-1, 1):
         box(niche, (0.06, 0.08, 0.58), (sx * 0.22, -0.03, 0.29), "stone", bevel=0.01)
@@ -506,7 +506,11 @@ def west(locks):
     for k in range(4):
         clues.season_sign(crest, clues.SEASONS[k], ((k - 1.5) * 0.1, 0, 0))
     box(cab, (0.6, 0.03, 0.62), (0, -0.06, -0.05), "steel", variant="shut", bevel=0.01)
-    f.dial_row(cab, "cabinet", 4, (-0.06, -0.08, 0.0), 0.1, r=0.03)
+    # The pull hangs below the wheels, clear of the fourth one, so each has its own place to tap.
+    f.dial_row(cab, "cabinet", 4, (-0.06, -0.08, 0.0), 0.1, r=0.03, pull=False)
+    pull = group("cabinet_pull", cab, (-0.06, -0.08, -0.2))
+    cyl(pull, 0.015, 0.03, (0, -0.015, 0), "brass", rot=(90, 0, 0))
+    sphere(pull, 0.027, (0, -0.035, 0), "brass")
     box(cab, (0.6, 0.03, 0.62), (-0.32, -0.36, -0.05), "steel", rot=(0, 0, 80), variant="open", bevel=0.01)
     inside = group("cabinet_inside", cab, (0, -0.02, -0.05), variant="open")
     box(inside, (0.58, 0.02, 0.6), (0, 0, 0), "velvet_green", bevel=0)
