@@ -70,9 +70,10 @@ def north(locks):
             box(leaf, (0.36, 0.02, 0.6), (sx * 0.22, -0.015, zc), "oak", bevel=0.015)
     for zc in (0.25, 1.1, 1.95):
         box(leaf, (1.02, 0.03, 0.05), (0, -0.02, zc), "iron", bevel=0.005)
-    hinges = group("door_hinges", leaf, (-0.4, -0.02, 1.1))
-    for zc in (-0.85, 0.85):
-        box(hinges, (0.22, 0.02, 0.06), (0, -0.01, zc), "iron", bevel=0.005)
+    # The upper hinge is the one to tap: the owl stands in front of the lower one.
+    hinges = group("door_hinges", leaf, (-0.4, -0.02, 1.95))
+    box(hinges, (0.22, 0.02, 0.06), (0, -0.01, 0), "iron", bevel=0.005)
+    box(leaf, (0.22, 0.02, 0.06), (-0.4, -0.03, 0.25), "iron", bevel=0.005)
     slot = group("letter_slot", leaf, (0, -0.03, 0.85))
     box(slot, (0.26, 0.015, 0.06), (0, 0, 0), "brass", bevel=0.005)
     box(slot, (0.2, 0.02, 0.015), (0, -0.005, 0), "black", bevel=0)
@@ -446,8 +447,10 @@ def south(locks):
     for k in range(3):
         cyl(stove, 0.02, 0.1, (0.17 * math.cos(k * 2.1), 0.17 * math.sin(k * 2.1), 0.05), "iron")
     box(stove, (0.2, 0.02, 0.16), (0, -0.24, 0.45), "black", bevel=0.005)
-    scrap = group("burnt_scrap", stove, (0.0, -0.3, 0.38))
-    box(scrap, (0.06, 0.04, 0.002), (0, 0, 0), "paper", rot=(0, 0, 20), bevel=0)
+    # Left on the stove's top plate, where a look over the chest finds it.
+    scrap = group("burnt_scrap", stove, (0.1, -0.12, 0.877))
+    box(scrap, (0.09, 0.06, 0.002), (0, 0, 0), "paper", rot=(0, 0, 20), bevel=0)
+    box(scrap, (0.03, 0.05, 0.0025), (0.035, 0.01, 0), "black", rot=(0, 0, 20), bevel=0)
     arm = group("armchair", None, (-0.85, -1.45, 0), (0, 0, 125))
     box(arm, (0.8, 0.75, 0.4), (0, 0, 0.25), "velvet_green", bevel=0.06)
     box(arm, (0.8, 0.2, 0.65), (0, 0.3, 0.75), "velvet_green", bevel=0.06)
@@ -619,10 +622,12 @@ def west(locks):
     for variant, dx in (("bolted", 0.0), ("unbolted", 0.12), ("ladder", 0.12)):
         cyl(bolt, 0.015, 0.2, (dx, 0, 0), "iron", rot=(0, 90, 0), variant=variant)
     ladder = group("ladder", td, (0, 0, 0), variant="ladder")
-    # The rails stay in the trapdoor while the ladder (a prop of its own) slides down them.
+    for sx in (-1, 1):
+        box(ladder, (0.05, 0.05, 2.8), (sx * 0.22, 0.28, -1.3), "oak")
+    # The iron guides stay in the hatch while the ladder (a prop of its own) slides down them.
     rails = group("ladder_rails", td, (0, 0.28, 0), variant="ladder")
     for sx in (-1, 1):
-        box(rails, (0.05, 0.05, 2.8), (sx * 0.22, 0, -1.3), "oak")
+        box(rails, (0.04, 0.1, 0.5), (sx * 0.275, 0, -0.19), "iron", bevel=0.005)
     for k in range(9):
         cyl(ladder, 0.014, 0.44, (0, 0.28, -0.15 - k * 0.28), "oak", rot=(0, 90, 0))
 
