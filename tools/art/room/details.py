@@ -57,7 +57,7 @@ POSES = {
     "look_skylight": ["pose", [0.9, -0.55, 1.55], [0.9, -1.2, 2.6], 30.0],
     # The garden through the open window, from below the latch so that it hangs out of frame.
     "look_under_21": ["pose", [1.9, 0.15, 1.2], [6.0, 0.15, 0.9], 30.0],
-    "look_chandelier": ["pose", [-0.35, -0.5, 1.7], [-1.2, 0.3, 2.3], 35.0],  # from below, filling the frame
+    "look_chandelier": ["pose", [-0.35, -0.5, 1.7], [-1.2, 0.3, 2.45], 40.0],  # from below, filling the frame
     "look_telescope": ["pose", [1.85, -0.45, 1.3], [1.85, 0.55, 1.2], 26.0],  # the tube from its side
     "look_hall_coats": ["pose", [-1.45, 2.3, 1.5], [-1.45, 5.0, 1.3], 18.0],  # from the doorway, both walls
     "look_fox": ["pose", [2.6, 0.15, 1.3], [5.9, 0.0, 0.45], 32.0],  # past the pane: the fox and the church
