@@ -54,6 +54,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void escape_room_visibility(int hidden) {
   }
 }
 
+// Whether the game is paused, read by the page at once (a hidden page runs no frame that
+// a console line could be answered in).
+extern "C" EMSCRIPTEN_KEEPALIVE int escape_room_paused() {
+  return g_program && g_program->engine() && g_program->engine()->paused() ? 1 : 0;
+}
+
 // A console line from the page, for a script of "-".
 extern "C" EMSCRIPTEN_KEEPALIVE void escape_room_console(const char* line) {
   if (g_program) g_program->feed(line);

@@ -256,14 +256,22 @@ const cases = {
     await open(page, base, "script=-&start-scene=vesktitle&sw=0");
     await intoTheRoom(page);
     // The page's visibility as a phone changes it (another app, the screen off), and back.
+    // A hidden page gets no more frames: the frame loop stops before the page hides and
+    // starts again once it shows. So the pause must come from the page's own handler, at
+    // once; the window library's handler only queues an event for a frame that never runs.
     const visibility = (hidden) => page.evaluate((h) => {
+      if (h) Module.pauseMainLoop();
       Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
       document.dispatchEvent(new Event("visibilitychange"));
+      const paused = Module._escape_room_paused();
+      if (!h) Module.resumeMainLoop();
+      return paused;
     }, hidden);
     await console_(page, "expect paused no");
-    await visibility(true);
-    await console_(page, "frames 2", "expect paused yes");
+    expect("the game paused as the page hid, with no frame after", (await visibility(true)) === 1);
+    await new Promise((r) => setTimeout(r, 300));
+    expect("the game still paused while hidden", (await page.evaluate(() => Module._escape_room_paused())) === 1);
     await visibility(false);
     await console_(page, "frames 2", "expect paused no", "expect scene veskroom1");
     await context.close();
