@@ -81,9 +81,10 @@ def subset_fonts(chars: set, out_dir: Path) -> list:
         mine = {c for c in left if ord(c) in cmap}
         if not mine:
             continue
+        # The text is laid out without shaping (kerning from the kern table alone): no
+        # substitution or positioning tables, and only the font's own names.
         options = subset.Options()
-        options.layout_features = ["*"]
-        options.name_IDs = ["*"]
+        options.layout_features = []
         options.notdef_outline = True
         font = TTFont(source, fontNumber=0)
         sub = subset.Subsetter(options)
