@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if __has_include(<webp/decode.h>)
+#include <webp/decode.h>
+#define PICTURE_CACHE_WEBP 1
+#endif
 
 namespace platform::sdl {
 
@@ -150,12 +155,72 @@ std::filesystem::path PictureCache::resolve(const std::filesystem::path& art_dir
   return file;  // missing: the load reports it
 }
 
+void PictureCache::finish(Decoded& d) {
+  d.width = d.surface->w;
+  d.height = d.surface->h;
+  d.kept = trim_margins(d.surface);
+}
+
+// No surface in the file's own format beside the one kept, and no full-size copy to
+// shrink when it is kept smaller.
+bool PictureCache::decode_webp(const std::filesystem::path& file, const Job& job, Decoded& d) {
+#ifndef PICTURE_CACHE_WEBP
+  (void)file, (void)job, (void)d;
+  return false;
+#else
+  std::ifstream in(file, std::ios::binary);
+  char magic[12] = {};
+  if (!in.read(magic, sizeof magic) || std::memcmp(magic, "RIFF", 4) != 0 || std::memcmp(magic + 8, "WEBP", 4) != 0) return false;
+  std::string bytes(magic, sizeof magic);
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK ||
+      config.input.has_animation)
+    return false;
+  d.native_width = config.input.width;
+  d.native_height = config.input.height;
+  d.opaque = !config.input.has_alpha;
+  auto [w, h] = fitted_size(d.native_width, d.native_height, job.px_w, job.px_h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, d.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    d.error = SDL_GetError();
+    return true;
+  }
+  // Both formats are B, G, R, then alpha (or unused) in memory on a little-endian machine.
+  config.output.colorspace = SDL_BYTEORDER == SDL_LIL_ENDIAN ? MODE_BGRA : MODE_ARGB;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = static_cast<std::uint8_t*>(s->pixels);
+  config.output.u.RGBA.stride = s->pitch;
+  config.output.u.RGBA.size = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(h);
+  if (w != d.native_width || h != d.native_height) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = w;
+    config.options.scaled_height = h;
+  }
+  VP8StatusCode status = WebPDecode(data, bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) {
+    SDL_FreeSurface(s);
+    d.error = "damaged WebP (decoder status " + std::to_string(static_cast<int>(status)) + ")";
+    return true;
+  }
+  d.surface = s;
+  return true;
+#endif
+}
+
+
 PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir, const Job& job, SDL_Surface*& scratch) {
   Decoded d;
   d.picture = job.picture;
   std::filesystem::path file = resolve(art_dir, job.picture);
   if (file.empty()) {
     d.error = "not a picture name below the art folder";
+    return d;
+  }
+  if (decode_webp(file, job, d)) {
+    if (d.surface) finish(d);
     return d;
   }
   SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -211,11 +276,7 @@ PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir,
     }
   }
   SDL_FreeSurface(converted);
-  if (d.surface) {
-    d.width = d.surface->w;
-    d.height = d.surface->h;
-    d.kept = trim_margins(d.surface);
-  }
+  if (d.surface) finish(d);
   return d;
 }
 

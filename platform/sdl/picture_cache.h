@@ -137,6 +137,12 @@ class PictureCache {
 
   // `scratch` is a buffer of the decoding thread, reused from picture to picture.
   static Decoded decode(const std::filesystem::path& art_dir, const Job& job, SDL_Surface*& scratch);
+  // A still WebP decoded straight into the surface it is kept in, scaled by the decoder:
+  // false when the file is none (another reader takes it), true with `d.error` set when
+  // it is one that cannot be decoded.
+  static bool decode_webp(const std::filesystem::path& file, const Job& job, Decoded& d);
+  // The size it is kept at noted, then its transparent margins cut.
+  static void finish(Decoded& d);
   void worker_loop();
   void decode_one_queued();
   // Moves decoded pictures in, at most `limit` of those decoded ahead; `needed` (a

@@ -137,6 +137,45 @@ TEST_F(SdlTest, WebpIsReadAndStandsInForAPngOfTheSameName) {
   EXPECT_TRUE(p->recorder().all("log").empty());
 }
 
+// A WebP is decoded at the size it is drawn, channels and alpha in their places; one cut
+// short draws the placeholder and says so once.
+TEST_F(SdlTest, AWebpIsDecodedAtTheSizeDrawnWithItsAlpha) {
+  constexpr int kW = 1080, kH = 1920;
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(kW) * kH * 4);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      std::uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+      if (x < kW / 2) px[0] = 20, px[1] = 200, px[2] = 60, px[3] = 255;
+      else px[0] = 255, px[1] = 0, px[2] = 0, px[3] = 128;
+    }
+  std::uint8_t* encoded = nullptr;
+  size_t size = WebPEncodeLosslessRGBA(rgba.data(), kW, kH, kW * 4, &encoded);
+  ASSERT_GT(size, 0u);
+  std::string file(reinterpret_cast<char*>(encoded), size);
+  WebPFree(encoded);
+  content_.file("art/half.webp", file);
+  content_.file("art/short.webp", file.substr(0, file.size() / 2));
+  write_picture(art() / "bg.png", 8, 8, 0, 0, 255);
+
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  platform::DrawList list = view("bg.png");
+  list.items.push_back(view("half.webp").items[0]);
+  p->submit(list);
+  EXPECT_EQ(p->pictures().stats().bytes, 540u * 960 * 4 + 8 * 8 * 4) << "kept at the size drawn";
+  auto shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(pixel_at(*shot, 100, 480), {20, 200, 60}, 3)) << pixel_at(*shot, 100, 480);
+  EXPECT_TRUE(near(pixel_at(*shot, 400, 480), {128, 0, 127}, 4)) << pixel_at(*shot, 400, 480);
+  EXPECT_TRUE(p->recorder().all("log").empty());
+
+  for (int i = 0; i < 2; ++i) p->submit(view("short.webp"));
+  shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(pixel_at(*shot, 2, 2), {255, 0, 255}, 3)) << "the placeholder: " << pixel_at(*shot, 2, 2);
+  EXPECT_EQ(p->recorder().all("log").size(), 1u);
+}
+
 // One full-screen picture at 540 x 960 output pixels, as the cache keeps it.
 constexpr std::size_t kScreenBytes = 540u * 960 * 4;
 
