@@ -536,8 +536,11 @@ void PictureCache::take_loaded(Decoded& d) {
   insert(d, false);
 }
 
-void PictureCache::load_now(const std::vector<Next>& pictures) {
-  if (mode_ != Prefetching::Worker) return;
+void PictureCache::load_now(const std::vector<Next>& pictures, const std::function<void()>& meanwhile) {
+  auto run_meanwhile = [&] {
+    if (meanwhile) meanwhile();
+  };
+  if (mode_ != Prefetching::Worker) return run_meanwhile();
   std::vector<Job> jobs;
   std::set<std::string> seen;
   for (const auto& [p, px_w, px_h] : pictures) {
@@ -545,7 +548,7 @@ void PictureCache::load_now(const std::vector<Next>& pictures) {
     if (auto it = entries_.find(p); it != entries_.end() && big_enough(it->second, px_w, px_h)) continue;
     jobs.push_back({p, px_w, px_h});
   }
-  if (jobs.size() < 2) return;  // one alone is decoded by get(), as it would be here
+  if (jobs.size() < 2) return run_meanwhile();  // one alone is decoded by get(), as it would be here
   auto named = [&](const std::string& picture) {
     return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == picture; });
   };
@@ -564,7 +567,7 @@ void PictureCache::load_now(const std::vector<Next>& pictures) {
                             }),
              jobs.end());
   for (const auto& job : jobs) forget(job.picture, false);  // held, but too small for this frame
-  if (jobs.empty()) return;
+  if (jobs.empty()) return run_meanwhile();
 
   std::vector<Decoded> done(jobs.size());
   std::atomic<std::size_t> next{0};
@@ -573,9 +576,12 @@ void PictureCache::load_now(const std::vector<Next>& pictures) {
     for (std::size_t i; (i = next++) < jobs.size();) done[i] = decode(art_dir_, jobs[i], scratch);
     SDL_FreeSurface(scratch);
   };
-  std::size_t helpers = std::min(jobs.size(), kLoadThreads) - 1;
+  // With something to do meanwhile, every decoding thread is a helper; this one joins
+  // them once done with it.
+  std::size_t helpers = std::min(jobs.size(), meanwhile ? kLoadThreads : kLoadThreads - 1);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+  run_meanwhile();
   work();
   for (auto& t : threads) t.join();
   for (auto& d : done) take_loaded(d);

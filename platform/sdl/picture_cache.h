@@ -87,8 +87,9 @@ class PictureCache {
   // Pictures a frame is about to draw, each over the output pixels given: those not held
   // at a size good enough are decoded now, side by side on several threads, so that a
   // frame missing several waits for about the slowest of them rather than their sum.
-  // The per-frame mode (no threads) leaves them to get().
-  void load_now(const std::vector<Next>& pictures);
+  // The per-frame mode (no threads) leaves them to get(). `meanwhile` runs on the calling
+  // thread while the others decode (the frame's other preparations).
+  void load_now(const std::vector<Next>& pictures, const std::function<void()>& meanwhile = {});
   // True when the picture is known to have no transparency: from the picture held, else
   // from its file's header (read once). False when unknown or unreadable.
   bool opaque(const std::string& picture);

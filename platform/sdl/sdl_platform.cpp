@@ -462,9 +462,7 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
   }
 
   // Text.
-  float scale = ss ? 1.0f : box.scale;
-  int px = static_cast<int>(std::lround(item.font_size * scale));
-  const LaidText* t = text_->get(item.text, px, static_cast<int>(std::lround(dst.w)), item.halign);
+  const LaidText* t = laid_text(item, box);
   if (!t) return;
   float tx = item.halign == HAlign::Left ? dst.x : item.halign == HAlign::Center ? dst.x + (dst.w - t->width) / 2 : dst.x + dst.w - t->width;
   float ty = item.valign == VAlign::Top ? dst.y : item.valign == VAlign::Middle ? dst.y + (dst.h - t->height) / 2 : dst.y + dst.h - t->height;
@@ -502,6 +500,13 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
     }
     i = j;
   }
+}
+
+const LaidText* SdlPlatform::laid_text(const DrawItem& item, const Letterbox& box) {
+  float scale = item.screen_space ? 1.0f : box.scale;
+  float width = item.screen_space ? item.dst.w : box.to_pixels(item.dst).w;
+  int px = static_cast<int>(std::lround(item.font_size * scale));
+  return text_->get(item.text, px, static_cast<int>(std::lround(width)), item.halign);
 }
 
 bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) {
@@ -554,7 +559,12 @@ void SdlPlatform::draw(const DrawList& list) {
     float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
     if (!dst.empty()) missing.push_back({item.picture, dst.w / uw, dst.h / uh});
   }
-  pictures_->load_now(missing);
+  // Texts are laid out (their letters drawn) meanwhile: a frame of new texts and new
+  // pictures, the first above all, waits for the longer of the two instead of both.
+  pictures_->load_now(missing, [&] {
+    for (std::size_t i = first; i < list.items.size(); ++i)
+      if (list.items[i].kind == DrawKind::Text) laid_text(list.items[i], box);
+  });
   for (std::size_t i = first; i < list.items.size(); ++i) draw_item(list.items[i], box);
   // The ads over everything, in output pixels.
   for (const auto& item : ads_overlay_.items) draw_item(item, box);

@@ -22,6 +22,7 @@ namespace platform::sdl {
 
 class Audio;
 class TextRenderer;
+struct LaidText;
 
 // Where pictures come from when they are not all on the disk from the start (a browser
 // fetches them). Asked before a picture is drawn or decoded ahead: false means it has
@@ -119,6 +120,8 @@ class SdlPlatform : public Platform, public Automation {
   // An opaque item over the whole window: nothing listed before it shows.
   bool covers_output(const DrawItem& item, const Letterbox& box);
   void draw_item(const DrawItem& item, const Letterbox& box);
+  // The text of a text item laid out at the size it is drawn (kept by the text renderer).
+  const LaidText* laid_text(const DrawItem& item, const Letterbox& box);
   // Offers a tap in output pixels to the ads; true when one took it.
   bool ads_take_tap(float px, float py, const ScreenInfo& s);
   void output_size(int* w, int* h) const;
