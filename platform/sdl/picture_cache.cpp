@@ -350,13 +350,7 @@ void PictureCache::take_decoded(const std::string& needed, int limit) {
   }
   if (!ready.empty()) wake_.notify_one();
   for (auto& d : ready) {
-    ++stats_.decodes;
-    ++decode_counts_[d.picture];
-    if (!d.error.empty()) {
-      fail_once(d.picture, d.error);
-      continue;
-    }
-    native_[d.picture] = {d.native_width, d.native_height};
+    if (!counted(d)) continue;
     std::size_t bytes = texture_bytes(d.surface->w, d.surface->h);
     bool wanted = std::find(wanted_.begin(), wanted_.end(), d.picture) != wanted_.end();
     if (d.picture == needed && !entries_.count(d.picture)) {
@@ -519,15 +513,20 @@ bool PictureCache::big_enough(const Entry& e, float px_w, float px_h) {
          (px_w <= static_cast<float>(e.width) * kSizeSlack && px_h <= static_cast<float>(e.height) * kSizeSlack);
 }
 
-void PictureCache::take_loaded(Decoded& d) {
-  ++stats_.loads;
+bool PictureCache::counted(const Decoded& d) {
   ++stats_.decodes;
   ++decode_counts_[d.picture];
   if (!d.error.empty()) {
     fail_once(d.picture, d.error);
-    return;
+    return false;
   }
   native_[d.picture] = {d.native_width, d.native_height};
+  return true;
+}
+
+void PictureCache::take_loaded(Decoded& d) {
+  ++stats_.loads;
+  if (!counted(d)) return;
   if (!make_room(texture_bytes(d.surface->w, d.surface->h), Keep::ThisFrame) && !warned_over_cap_ && log_) {
     warned_over_cap_ = true;
     log_("picture cache: the pictures of this frame and the last need more than its cap of " + std::to_string(cap_ >> 20) +

@@ -152,6 +152,8 @@ class PictureCache {
   Keep keep_of(const std::string& picture, const Entry& e) const;
   // A held picture is good enough to be drawn over `px_w` x `px_h` output pixels.
   static bool big_enough(const Entry& e, float px_w, float px_h);
+  // Counts a decode and notes its file's size; false (and logged once) when it failed.
+  bool counted(const Decoded& d);
   // Takes in a picture decoded for the frame being drawn.
   void take_loaded(Decoded& d);
   // Evicts pictures kept for less than `for_whom` until `bytes` more fit; evicts nothing
