@@ -17,6 +17,7 @@
 #include "app/platforms.h"
 #include "platform/printable.h"
 #include "engine/engine.h"
+#include "engine/scene_loader.h"
 
 #ifndef ESCAPE_ROOM_CONTENT_DIR
 #define ESCAPE_ROOM_CONTENT_DIR "content"
@@ -145,6 +146,9 @@ std::optional<int> Program::open(const std::vector<std::string>& args, std::istr
     return 2;
   }
 
+  // The start scene's file is read and parsed while the platform opens its window,
+  // which takes about as long: most of the time the scene takes to build.
+  auto start_scene_file = engine::read_scene_file_ahead(content, options.start_scene);
   platform::HeadlessOptions ho;
   ho.data_dir = data_dir;
   ho.picture_dir = content / "art";
@@ -172,7 +176,7 @@ std::optional<int> Program::open(const std::vector<std::string>& args, std::istr
   p.engine = std::make_unique<engine::Engine>(*running.platform, content, std::move(settings));
   engine::Engine& engine = *p.engine;
   // Built once: a scene that does not build changes nothing and ends the program here.
-  if (auto why = engine.load_scene_now(options.start_scene); !why.empty()) {
+  if (auto why = engine.load_scene_now(options.start_scene, start_scene_file.get()); !why.empty()) {
     err << "escape-room: start scene: " << platform::printable(why) << "\n";
     return 2;
   }

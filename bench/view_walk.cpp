@@ -14,6 +14,7 @@
 
 #include "app/game_probe.h"
 #include "engine/engine.h"
+#include "engine/scene_loader.h"
 #include "game/rooms/prefetch.h"
 #include "game/rooms/views.h"
 #include "platform/sdl/sdl_platform.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   std::filesystem::path data_dir = mkdtemp(data_template) ? data_template : "/tmp";
 
   auto started = Clock::now();
+  auto scene_file = engine::read_scene_file_ahead(content, "veskroom1");  // as the game does
   platform::sdl::SdlOptions o;
   o.content_dir = content;
   o.data_dir = data_dir;
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
   engine::Engine engine(*sdl, content);
   double engine_ms = ms_since(phase);
   phase = Clock::now();
-  if (auto why = engine.load_scene_now("veskroom1"); !why.empty()) {
+  if (auto why = engine.load_scene_now("veskroom1", scene_file.get()); !why.empty()) {
     std::fprintf(stderr, "view-walk: %s\n", why.c_str());
     return 1;
   }

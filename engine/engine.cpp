@@ -174,9 +174,13 @@ bool Engine::run_binding(const Binding& binding, Object& owner, std::optional<fl
 
 void Engine::load_scene(const std::string& name) { pending_load_ = name; }
 
-std::string Engine::load_scene_now(const std::string& name) {
+std::string Engine::load_scene_now(const std::string& name) { return load_scene(name, nullptr); }
+
+std::string Engine::load_scene_now(const std::string& name, const platform::JsonFile& file) { return load_scene(name, &file); }
+
+std::string Engine::load_scene(const std::string& name, const platform::JsonFile* file) {
   SceneLoader loader(*this);
-  auto built = loader.build(name);
+  auto built = loader.build(name, file);
   if (!built.error.empty()) {
     log_error(built.error);
     return built.error;

@@ -13,6 +13,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/prefs.h"
+#include "platform/json_file.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -69,6 +70,8 @@ class Engine {
   // be loaded leaves the current one in place; the error is logged and returned.
   void load_scene(const std::string& name);
   std::string load_scene_now(const std::string& name);
+  // The same from the scene's file read ahead (read_scene_file_ahead).
+  std::string load_scene_now(const std::string& name, const platform::JsonFile& file);
   // Where a `load_scene` that fails goes instead (the game's title screen), so that a
   // broken scene file mid-game leaves the player somewhere that works. The error and
   // the way out are logged; nothing is loaded when the fallback itself is what failed.
@@ -131,6 +134,7 @@ class Engine {
   void music_set_volume(float volume);
 
  private:
+  std::string load_scene(const std::string& name, const platform::JsonFile* file);
   // A shown object that takes taps, where it is; gathered in drawing order.
   struct Blocker {
     const Object* object;

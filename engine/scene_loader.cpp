@@ -311,13 +311,27 @@ bool SceneLoader::valid_name(const std::string& name) {
   return true;
 }
 
-BuiltScene SceneLoader::build(const std::string& scene_name) {
+BuiltScene SceneLoader::build(const std::string& scene_name, const platform::JsonFile* read) {
   std::string label = "scenes/" + scene_name + ".json";
   if (!valid_name(scene_name)) return {{}, "scene name \"" + scene_name + "\" is not a plain name"};
-  auto file = platform::read_json_file(engine_.content_dir() / "scenes" / (scene_name + ".json"));
+  platform::JsonFile here;
+  if (!read) here = platform::read_json_file(engine_.content_dir() / "scenes" / (scene_name + ".json"));
+  const platform::JsonFile& file = read ? *read : here;
   if (file.status == platform::JsonFile::Missing) return {{}, label + ": no such scene file"};
   if (file.status != platform::JsonFile::Ok) return {{}, label + ": " + file.error};
   return build_from_json(label, file.doc);
+}
+
+std::future<platform::JsonFile> read_scene_file_ahead(const std::filesystem::path& content_dir, const std::string& scene_name) {
+  auto read = [file = content_dir / "scenes" / (scene_name + ".json"), plain = SceneLoader::valid_name(scene_name)] {
+    // A name that is not plain is refused by the build, which never looks at this.
+    return plain ? platform::read_json_file(file) : platform::JsonFile{platform::JsonFile::Missing, {}, ""};
+  };
+#ifdef __EMSCRIPTEN__
+  return std::async(std::launch::deferred, read);  // no threads in the page: read when asked for
+#else
+  return std::async(std::launch::async, read);
+#endif
 }
 
 BuiltScene SceneLoader::build_from_json(const std::string& file_label, const json& doc) {

@@ -1,6 +1,8 @@
 // Builds a scene's objects and components from content/scenes/NAME.json.
 #pragma once
 
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/object.h"
+#include "platform/json_file.h"
 
 namespace engine {
 
@@ -21,8 +24,9 @@ struct BuiltScene {
 class SceneLoader {
  public:
   explicit SceneLoader(Engine& engine) : engine_(engine) {}
-  // Builds every object and component without running any hook.
-  BuiltScene build(const std::string& scene_name);
+  // Builds every object and component without running any hook; from `file` when the
+  // scene's file was read already (read_scene_file_ahead).
+  BuiltScene build(const std::string& scene_name, const platform::JsonFile* file = nullptr);
   BuiltScene build_from_json(const std::string& file_label, const nlohmann::json& doc);
 
   // Scene names are plain words: letters, digits, '_' and '-'.
@@ -31,5 +35,10 @@ class SceneLoader {
  private:
   Engine& engine_;
 };
+
+// A scene's file read and parsed on another thread, where there are threads: the
+// program starts it before it opens its window, which takes as long again, and hands
+// the result to Engine::load_scene_now.
+std::future<platform::JsonFile> read_scene_file_ahead(const std::filesystem::path& content_dir, const std::string& scene_name);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Scene files: what a sound file builds, and the one clear error for each kind of mistake.
 #include <gtest/gtest.h>
 
+#include "engine/scene_loader.h"
 #include "platform/printable.h"
 #include "tests/engine/hook_probe.h"
 #include "tests/support/test_game.h"
@@ -137,6 +138,24 @@ TEST(SceneLoader, MissingFileAndUnsafeNamesAreErrors) {
   TestGame game(content.path());
   EXPECT_NE(game.engine().validate_scene("absent").find("no such scene file"), std::string::npos);
   EXPECT_NE(game.engine().validate_scene("../settings").find("not a plain name"), std::string::npos);
+}
+
+// A scene read ahead (while the window opens) loads as one read when it is loaded, and
+// says the same errors: a missing file, bad JSON, a name that is not plain (never read).
+TEST(SceneLoader, AFileReadAheadLoadsAsOneReadThenAndSaysTheSameErrors) {
+  FixtureContent content;
+  content.scene("room", R"({"objects": [{"name": "A", "children": [{"name": "B"}]}]})");
+  content.scene("broken", "{\"objects\": [");
+  content.file("settings.json", "{}");
+  for (const char* scene : {"room", "broken", "absent", "../settings"}) {
+    SCOPED_TRACE(scene);
+    TestGame ahead(content.path()), now(content.path());
+    std::string from_ahead = ahead.engine().load_scene_now(scene, engine::read_scene_file_ahead(content.path(), scene).get());
+    EXPECT_EQ(from_ahead, now.engine().load_scene_now(scene));
+    EXPECT_EQ(ahead.find("A/B") != nullptr, now.find("A/B") != nullptr);
+    if (std::string(scene) == "room") EXPECT_NE(ahead.find("A/B"), nullptr);
+    else EXPECT_FALSE(from_ahead.empty());
+  }
 }
 
 }  // namespace
