@@ -572,6 +572,12 @@ void SdlPlatform::draw(const DrawList& list) {
 }
 
 void SdlPlatform::submit(const DrawList& list) {
+  // On the way out (the window closed) nothing more is shown: the frame that saw the
+  // quit is neither drawn nor presented, so the program ends without waiting on it.
+  if (quit_) {
+    presented_this_frame_ = false;
+    return;
+  }
   std::uint64_t t0 = SDL_GetPerformanceCounter();
   Letterbox box = letterbox();
   if (!options_.picture_cache_bytes && (box.w != cache_box_.w || box.h != cache_box_.h)) {

@@ -17,6 +17,16 @@
 namespace sdl_test {
 namespace {
 
+// A frame of one picture over the whole canvas.
+platform::DrawList covering_picture(const std::string& picture) {
+  platform::DrawList list;
+  platform::DrawItem item;
+  item.picture = picture;
+  item.dst = {0, 0, 1080, 1920};
+  list.items.push_back(item);
+  return list;
+}
+
 // Without vsync a frame is held until 1/60 s after the last one ended; a frame that
 // took longer, and the frames once quitting, are not held at all.
 TEST_F(SdlTest, FramesAreHeldToSixtyASecondWithoutVsync) {
@@ -58,7 +68,7 @@ TEST_F(SdlTest, FramesAreHeldToSixtyASecondWithoutVsync) {
 }
 
 // A window closed (or SIGTERM) while a frame is held ends the wait within a slice of it,
-// and the quit is still there for the next frame's events.
+// the quit is still there for the next frame's events, and that frame is not drawn.
 TEST_F(SdlTest, AQuitArrivingWhileAFrameIsHeldEndsTheWait) {
   double clock = 0, waited = 0;
   bool close_window = false;
@@ -88,6 +98,12 @@ TEST_F(SdlTest, AQuitArrivingWhileAFrameIsHeldEndsTheWait) {
   EXPECT_LT(waited, 0.25 / 60) << "waited out the frame after the quit came";
   auto events = p->poll_events();
   EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const platform::Event& e) { return e.kind == platform::EventKind::Quit; }));
+  // The frame that takes the quit is not drawn: nothing more is shown on the way out.
+  long presented = p->frames_presented();
+  p->request_quit();
+  p->submit(covering_picture("none.png"));
+  EXPECT_EQ(p->frames_presented(), presented);
+  EXPECT_TRUE(p->pictures().decode_counts().empty());
 }
 
 // The veil of a scene switch covers the window, bars included, darkening as it goes.
@@ -123,16 +139,6 @@ TEST_F(SdlTest, TheSwitchsVeilDarkensTheWholeWindow) {
   auto shot = p->capture_screen();
   ASSERT_TRUE(shot);
   EXPECT_TRUE(near(pixel_at(*shot, 5, 480), {0, 0, 0}, 2)) << "the bar";
-}
-
-// A frame of one picture over the whole canvas.
-platform::DrawList covering_picture(const std::string& picture) {
-  platform::DrawList list;
-  platform::DrawItem item;
-  item.picture = picture;
-  item.dst = {0, 0, 1080, 1920};
-  list.items.push_back(item);
-  return list;
 }
 
 // An idle frame, one that would draw what is on screen already, is neither drawn nor
