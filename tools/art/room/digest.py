@@ -120,7 +120,7 @@ class Model:
         bpy.context.view_layer.update()
         self.depsgraph = bpy.context.evaluated_depsgraph_get()
         self.trees, self.materials = {}, {}
-        self.objects, self.names, corners = {}, [], []
+        self.objects, self.names, self.parts, corners = {}, [], [], []
         self.see_through = set()
         for ob in bpy.data.objects:
             if ob.type in SHAPED:
@@ -128,6 +128,7 @@ class Model:
                 ev = ob.evaluated_get(self.depsgraph)
                 corners.append([tuple(ob.matrix_world @ Vector(c)) for c in ev.bound_box])
                 self.names.append(ob.name)
+                self.parts.append(ob)
                 if any(s.material and s.material.blend_method != "OPAQUE" for s in ob.material_slots):
                     self.see_through.add(ob.name)
         self.corners = np.array(corners, dtype=float).reshape(-1, 8, 3)
@@ -233,7 +234,7 @@ def through(scene, depsgraph, model, start, direction, distance=None):
                                  scene.ray_cast(depsgraph, start, direction, distance=distance))
         if not hit:
             return None
-        name = (bpy.data.objects.get(ob.name) or ob).name
+        name = ob.original.name
         if name not in model.see_through:
             return loc, name
         if distance is not None:
@@ -303,7 +304,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     pyramid = frame_pyramid(scene, cam, depth)
     frame = hull_planes(pyramid)
     bound = [tuple(cam.matrix_world.translation)] + [tuple(p) for p in points]
-    shown = np.array([not bpy.data.objects[n].hide_render for n in model.names], dtype=bool)
+    shown = np.array([not ob.hide_render for ob in model.parts], dtype=bool)
     keep = inside(model.corners, frame, MARGIN) & within(model.corners, bound, MARGIN) & shown
     lights = []
     bounce = scene.render.engine == "CYCLES"
@@ -336,7 +337,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     for text in lights:
         h.update(text.encode())
     # In no particular order: the numbers in the parts' names are handed out as the model is built.
-    for text in sorted("%s:%s" % (model.objects[model.names[i]], bpy.data.objects[model.names[i]].is_holdout)
+    for text in sorted("%s:%s" % (model.objects[model.names[i]], model.parts[i].is_holdout)
                        for i in np.flatnonzero(keep)):
         h.update(text.encode())
     return h.hexdigest()[:16], int(keep.sum())
