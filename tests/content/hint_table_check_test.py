@@ -2,19 +2,18 @@
 """Tests of the content tool's check of the hint table's record: the committed table
 matches the committed content, and a changed, missing or unrecorded source is told with
 the command that rewrites the table."""
-import importlib.util
 import io
 import json
 import os
 import shutil
+import sys
 import tempfile
 import unittest
 from contextlib import redirect_stdout
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-spec = importlib.util.spec_from_file_location("content", os.path.join(ROOT, "tools", "content.py"))
-content = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(content)
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import content  # noqa: E402  (tools/content.py)
 
 COMMITTED = os.path.join(ROOT, "content")
 
