@@ -540,13 +540,15 @@ void PictureCache::load_now(const std::vector<Next>& pictures, const std::functi
     if (meanwhile) meanwhile();
   };
   if (mode_ != Prefetching::Worker) return run_meanwhile();
+  // Nothing to decode for a picture that failed before or is held large enough.
+  auto settled = [&](const std::string& picture, float px_w, float px_h) {
+    auto it = entries_.find(picture);
+    return failed_.count(picture) || (it != entries_.end() && big_enough(it->second, px_w, px_h));
+  };
   std::vector<Job> jobs;
   std::set<std::string> seen;
-  for (const auto& [p, px_w, px_h] : pictures) {
-    if (p.empty() || failed_.count(p) || !seen.insert(p).second) continue;
-    if (auto it = entries_.find(p); it != entries_.end() && big_enough(it->second, px_w, px_h)) continue;
-    jobs.push_back({p, px_w, px_h});
-  }
+  for (const auto& [p, px_w, px_h] : pictures)
+    if (!p.empty() && !settled(p, px_w, px_h) && seen.insert(p).second) jobs.push_back({p, px_w, px_h});
   if (jobs.size() < 2) return run_meanwhile();  // one alone is decoded by get(), as it would be here
   auto named = [&](const std::string& picture) {
     return std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.picture == picture; });
@@ -559,11 +561,7 @@ void PictureCache::load_now(const std::vector<Next>& pictures, const std::functi
     done_.wait(lock, [&] { return !named(in_flight_); });
   }
   for (const auto& job : std::vector<Job>(jobs)) take_decoded(job.picture, 0);
-  jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                            [&](const Job& j) {
-                              auto it = entries_.find(j.picture);
-                              return failed_.count(j.picture) || (it != entries_.end() && big_enough(it->second, j.px_w, j.px_h));
-                            }),
+  jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [&](const Job& j) { return settled(j.picture, j.px_w, j.px_h); }),
              jobs.end());
   for (const auto& job : jobs) forget(job.picture, false);  // held, but too small for this frame
   if (jobs.empty()) return run_meanwhile();
