@@ -243,26 +243,32 @@ def through(scene, depsgraph, model, start, direction, distance=None):
     return None
 
 
+def frame_rays(scene, cam, canvas_w, canvas_h, step):
+    """(px, py, direction): one ray from the camera's eye through the centre of each
+    STEP x STEP cell of the canvas, row by row from the top left."""
+    tr, br, bl, tl = cam.data.view_frame(scene=scene)  # top-right, bottom-right, bottom-left, top-left
+    rot = cam.matrix_world.to_3x3()
+    for py in range(step // 2, canvas_h, step):
+        left, right = tl.lerp(bl, py / canvas_h), tr.lerp(br, py / canvas_h)
+        for px in range(step // 2, canvas_w, step):
+            yield px, py, (rot @ left.lerp(right, px / canvas_w)).normalized()
+
+
 def frame_surfaces(scene, cam, model, canvas_w, canvas_h):
     """A sparse grid of the surfaces the camera sees, and how far along its axis it sees:
     the deepest of them, or the camera's far end when a ray meets nothing."""
     depsgraph = bpy.context.evaluated_depsgraph_get()
-    tr, br, bl, tl = cam.data.view_frame(scene=scene)
-    mw = cam.matrix_world
-    origin, rot = mw.translation, mw.to_3x3()
-    forward = rot @ Vector((0, 0, -1))
+    origin = cam.matrix_world.translation
+    forward = cam.matrix_world.to_3x3() @ Vector((0, 0, -1))
     deepest, points = 0.0, []
-    for py in range(PROBE_STEP // 2, canvas_h, PROBE_STEP):
-        left, right = tl.lerp(bl, py / canvas_h), tr.lerp(br, py / canvas_h)
-        for px in range(PROBE_STEP // 2, canvas_w, PROBE_STEP):
-            d = (rot @ left.lerp(right, px / canvas_w)).normalized()
-            hit = through(scene, depsgraph, model, origin, d)
-            if hit is None:  # it looks out into the night: the frame reaches as far as the camera sees
-                deepest = math.inf
-                points.append(origin + d * cam.data.clip_end)
-                continue
-            points.append(hit[0] - d * 0.002)  # just in front of the surface
-            deepest = max(deepest, (hit[0] - origin) @ forward)
+    for _, _, d in frame_rays(scene, cam, canvas_w, canvas_h, PROBE_STEP):
+        hit = through(scene, depsgraph, model, origin, d)
+        if hit is None:  # it looks out into the night: the frame reaches as far as the camera sees
+            deepest = math.inf
+            points.append(origin + d * cam.data.clip_end)
+            continue
+        points.append(hit[0] - d * 0.002)  # just in front of the surface
+        deepest = max(deepest, (hit[0] - origin) @ forward)
     return points, min(deepest + MARGIN, cam.data.clip_end)
 
 

@@ -195,29 +195,19 @@ def measure_spots(scene, cam, canvas_w, canvas_h):
     """{group: [x0, y0, x1, y1, visible_pixels]} in canvas pixels, from ray casts."""
     bpy.context.view_layer.update()
     depsgraph = bpy.context.evaluated_depsgraph_get()
-    frame = cam.data.view_frame(scene=scene)  # top-right, bottom-right, bottom-left, top-left
-    tr, br, bl, tl = frame
-    mw = cam.matrix_world
-    origin = mw.translation
-    rot = mw.to_3x3()
+    origin = cam.matrix_world.translation
     found = {}
     step = RAY_STEP
-    for py in range(step // 2, canvas_h, step):
-        v = py / canvas_h
-        left = tl.lerp(bl, v)
-        right = tr.lerp(br, v)
-        for px in range(step // 2, canvas_w, step):
-            local = left.lerp(right, px / canvas_w)
-            d = (rot @ local).normalized()
-            hit, _, _, _, ob, _ = scene.ray_cast(depsgraph, origin, d)
-            if not hit:
-                continue
-            src = bpy.data.objects.get(ob.name) or ob
-            for name in spot_roots(src):
-                r = found.setdefault(name, [px, py, px, py, 0])
-                r[0], r[1] = min(r[0], px - step // 2), min(r[1], py - step // 2)
-                r[2], r[3] = max(r[2], px + step // 2), max(r[3], py + step // 2)
-                r[4] += step * step
+    for px, py, d in digest.frame_rays(scene, cam, canvas_w, canvas_h, step):
+        hit, _, _, _, ob, _ = scene.ray_cast(depsgraph, origin, d)
+        if not hit:
+            continue
+        src = bpy.data.objects.get(ob.name) or ob
+        for name in spot_roots(src):
+            r = found.setdefault(name, [px, py, px, py, 0])
+            r[0], r[1] = min(r[0], px - step // 2), min(r[1], py - step // 2)
+            r[2], r[3] = max(r[2], px + step // 2), max(r[3], py + step // 2)
+            r[4] += step * step
     return found
 
 
