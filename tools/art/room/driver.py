@@ -170,7 +170,7 @@ def main():
     ap.add_argument("--digest-workers", type=int, default=8, help="Blender processes of the digest pass (one "
                                                                   "thread each)")
     # The shipped pictures are made at these defaults, so a plain run re-renders only what changed.
-    ap.add_argument("--scale", type=float, default=0.5, help="render size over the canvas size")
+    ap.add_argument("--scale", type=float, default=1.0, help="render size over the canvas size")
     ap.add_argument("--engine", default="eevee", choices=["eevee", "cycles"])
     ap.add_argument("--samples", type=int, default=0, help="samples a pixel (default: 8 eevee, 128 cycles)")
     ap.add_argument("--spots-only", action="store_true", help="measure spots of every row, render nothing")
