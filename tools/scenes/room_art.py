@@ -22,6 +22,11 @@ MIN_TAP = spot_fit.MIN_TAP
 # the buttons the drawn locks had. The pull carries the word "Open" in a smaller size.
 WHEEL_MIN = (96, 96)
 PULL_MIN = (160, 120)
+# A lock is read left to right in the order of its answer. Wheels the camera shows closer
+# than a wheel's tap size are spaced out into an even row this far apart, centre to centre,
+# around where they stand: parted one pair at a time they would end up stacked or
+# staggered, out of order.
+WHEEL_STEP = WHEEL_MIN[0] + 12
 # A measured object with no extent (an anchor the model places but draws nothing of) gets
 # a box this size around its point, grown like any other.
 ANCHOR = 2
@@ -87,6 +92,36 @@ def measured_box(entry):
     return (cx - ANCHOR / 2, cy - ANCHOR / 2, cx + ANCHOR / 2, cy + ANCHOR / 2), True
 
 
+def lock_row(wheels, pull):
+    """The measured boxes of a lock's WHEELS (left to right) and its PULL as the spots should
+    take them: a row of wheels closer than a wheel's tap size is spread evenly about its
+    middle, and a pull the spread row would reach moves beside the row on its own side.
+    Wheels in more than one row (switches) and rows with room enough are left as measured."""
+    centres = [((x0 + x1) / 2, (y0 + y1) / 2) for x0, y0, x1, y1 in wheels]
+    xs, ys = [c[0] for c in centres], [c[1] for c in centres]
+    one_row = max(ys) - min(ys) < WHEEL_MIN[1] and xs == sorted(xs)
+    if len(wheels) < 2 or not one_row or min(b - a for a, b in zip(xs, xs[1:])) >= WHEEL_MIN[0]:
+        return wheels, pull
+    mid_x, mid_y = (xs[0] + xs[-1]) / 2, sum(ys) / len(ys)
+    half = (len(wheels) - 1) * WHEEL_STEP / 2
+    # Keep the whole row, a wheel's half on either end, on the canvas.
+    mid_x = min(max(mid_x, half + WHEEL_MIN[0] / 2), controls.CANVAS_W - half - WHEEL_MIN[0] / 2)
+    row = []
+    for i, (x0, y0, x1, y1) in enumerate(wheels):
+        cx = mid_x - half + i * WHEEL_STEP
+        row.append((cx - (x1 - x0) / 2, mid_y - (y1 - y0) / 2, cx + (x1 - x0) / 2, mid_y + (y1 - y0) / 2))
+    left, right = mid_x - half - WHEEL_MIN[0] / 2, mid_x + half + WHEEL_MIN[0] / 2
+    px, py = (pull[0] + pull[2]) / 2, (pull[1] + pull[3]) / 2
+    w, h = pull[2] - pull[0], pull[3] - pull[1]
+    reach_x = abs(px - mid_x) < (right - left) / 2 + max(w, PULL_MIN[0]) / 2
+    reach_y = abs(py - mid_y) < (WHEEL_MIN[1] + max(h, PULL_MIN[1])) / 2
+    if reach_x and reach_y:
+        gap = WHEEL_STEP - WHEEL_MIN[0]
+        px = right + gap + PULL_MIN[0] / 2 if px >= mid_x else left - gap - PULL_MIN[0] / 2
+        pull = (px - w / 2, pull[1], px + w / 2, pull[3])
+    return row, pull
+
+
 def decide(n):
     v = plan()[n]
     why = renders.why_not("rooms/view%03d" % n)
@@ -101,12 +136,16 @@ def decide(n):
     missing = [o for o in wanted if o not in seen]
     if missing:
         return ViewArt(n, False, reason="%s not seen from its camera" % ", ".join(missing))
-    fitted, anchors = [], []
-    for o, size in wanted.items():
-        box, anchor = measured_box(seen[o])
+    boxes, anchors = {}, []
+    for o in wanted:
+        boxes[o], anchor = measured_box(seen[o])
         if anchor:
             anchors.append(o)
-        fitted.append(spot_fit.Spot(o, box, size))
+    if v.get("lock"):
+        *wheels, pull = room_plan.lock_objects(v["lock"])
+        row, boxes[pull] = lock_row([boxes[o] for o in wheels], boxes[pull])
+        boxes.update(zip(wheels, row))
+    fitted = [spot_fit.Spot(o, boxes[o], size) for o, size in wanted.items()]
     problems = spot_fit.fit(fitted, controls.CANVAS, list(controls.of_view(v).values()))
     if problems:
         return ViewArt(n, False, reason="; ".join(problems))

@@ -121,6 +121,79 @@ class SpotRules(unittest.TestCase):
         self.assertEqual(room_art.measured_box([10, 20, 150, 160, 900]), ((10, 20, 150, 160), False))
 
 
+class LockRow(unittest.TestCase):
+    """A lock's wheels stay one row in their order when its camera shows them crowded."""
+
+    STEP = room_art.WHEEL_STEP
+
+    # Measured on the views: the owl's plinth (five wheels 78-84 apart, the pull at the row's
+    # right end), box 4 (three wheels ~57 apart), box 1 (four wheels 102-108 apart).
+    PLINTH = [(336, 852, 384, 912), (420, 852, 456, 912), (504, 852, 540, 912), (576, 852, 624, 912),
+              (660, 852, 708, 912)], (744, 852, 792, 900)
+    BOX_4 = [(432, 636, 456, 684), (492, 636, 516, 684), (540, 636, 576, 684)], (600, 636, 648, 672)
+    BOX_1 = [(348, 996, 420, 1080), (456, 996, 516, 1080), (564, 996, 624, 1080), (672, 996, 732, 1080)], \
+        (780, 1020, 864, 1092)
+
+    @staticmethod
+    def centre(b):
+        return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+
+    def fitted(self, wheels, pull):
+        row, pull = room_art.lock_row(wheels, pull)
+        spots = [Spot("w%d" % i, b, room_art.WHEEL_MIN) for i, b in enumerate(row)]
+        spots.append(Spot("pull", pull, room_art.PULL_MIN))
+        self.assertEqual(spot_fit.fit(spots, controls.CANVAS, CONTROLS), [])
+        return spots
+
+    def test_crowded_wheels_are_spread_into_an_even_row_about_their_middle(self):
+        for what, (wheels, pull) in (("plinth", self.PLINTH), ("box 4", self.BOX_4)):
+            with self.subTest(what):
+                row, moved = room_art.lock_row(wheels, pull)
+                xs = [self.centre(b)[0] for b in row]
+                self.assertEqual([round(b - a) for a, b in zip(xs, xs[1:])], [self.STEP] * (len(row) - 1))
+                self.assertAlmostEqual((xs[0] + xs[-1]) / 2, (self.centre(wheels[0])[0] + self.centre(wheels[-1])[0]) / 2)
+                self.assertEqual({self.centre(b)[1] for b in row}, {sum(self.centre(b)[1] for b in wheels) / len(wheels)})
+                # The pull stood where the spread row now reaches: it moves past the row's right end.
+                self.assertGreaterEqual(moved[0], xs[-1] + room_art.WHEEL_MIN[0] / 2)
+                self.assertEqual((moved[1], moved[3]), (pull[1], pull[3]))
+
+    def test_fitted_wheels_stay_in_order_side_by_side(self):
+        for what, (wheels, pull) in (("plinth", self.PLINTH), ("box 4", self.BOX_4), ("box 1", self.BOX_1)):
+            with self.subTest(what):
+                spots = self.fitted(wheels, pull)
+                boxes = [s.box for s in spots[:-1]]
+                for a, b in zip(boxes, boxes[1:]):
+                    self.assertLessEqual(a[2], b[0], "wheel %s is not left of %s" % (a, b))
+                    self.assertLess(abs(self.centre(a)[1] - self.centre(b)[1]), room_art.WHEEL_MIN[1] / 2)
+                for s in spots:
+                    self.assertFalse(any(spot_fit.overlaps(s.box, o.box) for o in spots if o is not s), s.name)
+
+    def test_what_is_left_as_measured(self):
+        switches = [(400 + 130 * (i % 3), 700 + 130 * (i // 3), 460 + 130 * (i % 3), 760 + 130 * (i // 3)) for i in range(9)]
+        below = (self.BOX_4[0], (470, 760, 520, 800))
+        cases = [
+            ("wheels a tap apart", self.BOX_1, (self.BOX_1[0], self.BOX_1[1])),
+            ("switches in three rows", (switches, (800, 1100, 860, 1160)), (switches, (800, 1100, 860, 1160))),
+            ("a pull clear below the spread row", below, (None, below[1])),
+        ]
+        for what, (wheels, pull), (want_row, want_pull) in cases:
+            with self.subTest(what):
+                row, moved = room_art.lock_row(wheels, pull)
+                if want_row is not None:
+                    self.assertEqual(row, want_row)
+                self.assertEqual(moved, want_pull)
+
+    def test_a_row_at_the_canvas_edge_and_a_pull_on_the_left(self):
+        wheels = [(10 + 40 * i, 900, 40 + 40 * i, 950) for i in range(5)]
+        row, pull = room_art.lock_row(wheels, (0, 900, 30, 950))
+        xs = [self.centre(b)[0] for b in row]
+        self.assertGreaterEqual(xs[0] - room_art.WHEEL_MIN[0] / 2, 0)
+        self.assertEqual([round(b - a) for a, b in zip(xs, xs[1:])], [self.STEP] * 4)
+        # The pull sat left of the row's middle: it goes to the row's left, even off the canvas
+        # edge, where the spot rules slide it back in or say the view cannot be played.
+        self.assertLessEqual(pull[2], xs[0] - room_art.WHEEL_MIN[0] / 2)
+
+
 class ViewDecision(unittest.TestCase):
     """A view shows its render only with its own measured spots; else its placeholder."""
 
