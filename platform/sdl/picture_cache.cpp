@@ -37,12 +37,47 @@ std::pair<int, int> fitted_size(int nw, int nh, float px_w, float px_h) {
           std::max(1, static_cast<int>(std::lround(static_cast<float>(nh) * f)))};
 }
 
+// No picture of the game comes near these; one beyond them is refused before decoding.
+constexpr std::uintmax_t kPictureFileLimit = 64u << 20;
+constexpr std::uint32_t kPictureSideLimit = 8192;
+constexpr std::uint64_t kPicturePixelLimit = 8192ull * 4096;
+
+// Why a file is not decoded, from what it is and its first bytes; empty when it may be.
+// A pipe or a device in a picture's place would hold the decode for ever; a huge file, or
+// a PNG whose header claims more pixels than any picture has, would fill the memory
+// before its data ran out (a WebP is decoded at the size drawn, whatever it claims).
+std::string refused_unread(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return "";  // the load says it is missing
+  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+  if (std::filesystem::file_size(file, ec) > kPictureFileLimit)
+    return "larger than " + std::to_string(kPictureFileLimit >> 20) + " MB";
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  const auto got = static_cast<std::size_t>(in.gcount());
+  if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) return "";
+  if (got < 8 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0) return "not a PNG or WebP picture";
+  if (got < sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0) return "a PNG without its header";
+  auto be32 = [&](int at) {
+    return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+           std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w > kPictureSideLimit || h > kPictureSideLimit || std::uint64_t{w} * h > kPicturePixelLimit)
+    return "a PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may have";
+  return "";
+}
+
 // Threads, the calling one included, that decode the pictures a frame waits for.
 constexpr std::size_t kLoadThreads = 4;
 
 // Whether a picture file has no transparency, from its header alone: a PNG without
 // alpha, palette or transparent colour; a WebP without alpha. False when unsure.
 bool file_is_opaque(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;  // a pipe would hold the frame
   std::ifstream in(file, std::ios::binary);
   char head[32] = {};
   if (file.empty() || !in.read(head, sizeof head)) return false;
@@ -217,6 +252,10 @@ PictureCache::Decoded PictureCache::decode(const std::filesystem::path& art_dir,
   std::filesystem::path file = resolve(art_dir, job.picture);
   if (file.empty()) {
     d.error = "not a picture name below the art folder";
+    return d;
+  }
+  if (std::string why = refused_unread(file); !why.empty()) {
+    d.error = why;
     return d;
   }
   if (decode_webp(file, job, d)) {

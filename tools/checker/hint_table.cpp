@@ -4,39 +4,29 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <queue>
 #include <set>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
-#include "game/state/flags.h"
+#include "tools/checker/stopwatch.h"
 #include "tools/checker/tap_search.h"
 
 namespace checker {
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The last operation of a button's operations, without its component.
-std::string last_op(const Move& m) {
-  const std::string& b = m.bindings.back().op;
-  return b;
-}
+const std::string& last_op(const Move& m) { return m.bindings.back().op; }
 
 }  // namespace
 
 bool hint_worthy(const Move& m) {
   if (m.bindings.empty()) return false;
   if (m.lock || m.ending) return true;
-  const std::string op = last_op(m);
+  const std::string& op = last_op(m);
   return (starts(op, "Item") && (op.find("get") != std::string::npos || op.find("use") != std::string::npos)) ||
          starts(op, "Anime") || starts(op, "LRbox");
 }
@@ -206,7 +196,7 @@ HintTable hint_table(RuleBook& book, const State& home) {
   }
   std::sort(table.entries.begin(), table.entries.end(),
             [](const HintEntry& a, const HintEntry& b) { return a.flags < b.flags; });
-  table.seconds = seconds(started);
+  table.seconds = seconds_since(started);
 
   // The same choice as a game would make it at run time: a search from the place it is at
   // over the graph of places, until the first place an ending is offered at. Timed from
@@ -231,102 +221,8 @@ HintTable hint_table(RuleBook& book, const State& home) {
     }
     if (found < 0 && dist[from] >= 0) ++table.query_disagreements;
   }
-  table.query_ms = queries ? seconds(querying) * 1000.0 / static_cast<double>(queries) : 0;
+  table.query_ms = queries ? seconds_since(querying) * 1000.0 / static_cast<double>(queries) : 0;
   return table;
-}
-
-namespace {
-
-// The progress flags a key is made of, in order: every flag a state holds but the selection.
-std::vector<size_t> key_flags(const Room& room) {
-  std::vector<size_t> out;
-  for (size_t i : room.progress_flags()) {
-    const bool selection = i >= static_cast<size_t>(game::select_item(1)) && i <= static_cast<size_t>(game::select_item(10));
-    if (!selection) out.push_back(i);
-  }
-  return out;
-}
-
-}  // namespace
-
-std::vector<std::string> named_steps(const HintTable& table, const Room& room) {
-  std::vector<std::string> names;
-  auto add = [&](int move) {
-    const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-  };
-  for (const auto& e : table.entries) {
-    add(e.usual);
-    for (const auto& other : e.elsewhere) add(other.move);
-  }
-  return names;
-}
-
-std::string to_json(const HintTable& table, const Room& room, const std::vector<Source>& sources) {
-  const auto flags = key_flags(room);
-  auto names = named_steps(table, room);
-  std::sort(names.begin(), names.end());
-  auto index = [&](int move) {
-    const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
-    return std::find(names.begin(), names.end(), name) - names.begin();
-  };
-  std::string out = "{\n\"about\": \"Written by completability_check --write-hints: per set of progress flags, the next steps to the nearest ending.\",\n\"sources\": {";
-  for (size_t k = 0; k < sources.size(); ++k)
-    out += (k ? ", \"" : "\"") + sources[k].file + "\": \"" + sources[k].digest + "\"";
-  out += "},\n\"flags\": [";
-  for (size_t k = 0; k < flags.size(); ++k) out += (k ? ", " : "") + std::to_string(flags[k]);
-  out += "],\n\"steps\": [\n";
-  for (size_t k = 0; k < names.size(); ++k) out += "  \"" + names[k] + "\"" + (k + 1 < names.size() ? ",\n" : "\n");
-  out += "],\n\"sets\": [\n";
-  for (size_t k = 0; k < table.entries.size(); ++k) {
-    const HintEntry& e = table.entries[k];
-    std::uint64_t key = 0;
-    for (size_t b = 0; b < flags.size(); ++b)
-      if (bit(e.flags, flags[b])) key |= 1ULL << b;
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(key));
-    out += "  [\"" + std::string(hex) + "\", " + std::to_string(e.taps) + ", [" + std::to_string(index(e.usual)) + "]";
-    for (const auto& other : e.elsewhere) {
-      out += ", [" + std::to_string(index(other.move));
-      for (int at : other.at) out += ", " + std::to_string(at);
-      out += "]";
-    }
-    out += k + 1 < table.entries.size() ? "],\n" : "]\n";
-  }
-  out += "]\n}\n";
-  return out;
-}
-
-HintCoverage coverage(const HintTable& table, const Room& room, const std::string& texts) {
-  HintCoverage c;
-  c.sets = table.sets;
-  c.uncovered = table.sets - table.entries.size();
-  const auto json = nlohmann::json::parse(texts, nullptr, false);
-  const bool readable = !json.is_discarded() && json.is_object() && json.contains("steps") && json["steps"].is_object();
-  if (!readable) c.missing.push_back("(the hint texts cannot be read)");
-  auto has_text = [&](const std::string& step) {
-    if (!readable || !json["steps"].contains(step)) return false;
-    const auto& t = json["steps"][step];
-    for (const char* lang : kHintLanguages) {
-      if (!t.is_object() || !t.contains(lang) || !t[lang].is_array() || t[lang].size() != kHintLevels) return false;
-      for (const auto& level : t[lang])
-        if (!level.is_string() || level.get<std::string>().empty()) return false;
-    }
-    return true;
-  };
-  for (const auto& e : table.entries) {
-    bool covered = true;
-    auto check = [&](int move) {
-      const std::string name = step_name(room.moves()[static_cast<size_t>(move)]);
-      if (has_text(name)) return;
-      covered = false;
-      if (readable && std::find(c.missing.begin(), c.missing.end(), name) == c.missing.end()) c.missing.push_back(name);
-    };
-    check(e.usual);
-    for (const auto& other : e.elsewhere) check(other.move);
-    if (!covered) ++c.uncovered;
-  }
-  return c;
 }
 
 }  // namespace checker

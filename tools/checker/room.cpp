@@ -3,24 +3,17 @@
 #include "tools/checker/room.h"
 
 #include <functional>
-#include <optional>
 #include <random>
 #include <set>
-#include <span>
 #include <sstream>
 
 #include <unistd.h>
 
-#include "game/items/actions_table.h"
-#include "game/items/open_table.h"
 #include "game/puzzles/lock_answers.h"
 #include "game/puzzles/lock_table.h"
-#include "game/puzzles/sequence_table.h"
-#include "game/rooms/navigation_table.h"
 #include "game/state/audio_manager.h"
-#include "game/state/flag_names.h"
 #include "game/state/strips.h"
-#include "tools/checker/sources.h"
+#include "tools/checker/room_files.h"
 
 namespace checker {
 
@@ -47,17 +40,7 @@ bool progress_flag(size_t i) {
   return g == game::FlagGroup::Item || g == game::FlagGroup::Pickup || g == game::FlagGroup::World;
 }
 
-
 }  // namespace
-
-Bits without_selection(const Bits& flags) {
-  Bits out = flags;
-  for (int n = 1; n <= 10; ++n) {
-    const auto i = static_cast<size_t>(game::select_item(n));
-    out[i / 64] &= ~(1ULL << (i % 64));
-  }
-  return out;
-}
 
 Room::Room() = default;
 
@@ -75,8 +58,11 @@ std::string Room::load(const std::filesystem::path& content_dir) {
   platform::HeadlessOptions options;
   options.data_dir = data_dir_;
   platform_ = std::make_unique<platform::HeadlessPlatform>(options);
-  engine_ = std::make_unique<engine::Engine>(*platform_, content_dir);
-  if (auto err = engine_->load_scene_now(kRoomScene); !err.empty()) return err;
+  RoomFiles files = read_room_files(content_dir);
+  if (!files.error.empty()) return files.error;
+  sources_ = std::move(files.sources);
+  engine_ = std::make_unique<engine::Engine>(*platform_, content_dir, std::move(files.settings));
+  if (auto err = engine_->load_scene_now(kRoomScene, files.scene); !err.empty()) return err;
   engine_->frame();
   rooms_ = engine_->scene().find("PanelRooms");
   items_ = engine_->scene().find("PanelItems");
@@ -232,73 +218,6 @@ std::string Room::script(const std::vector<int>& taps) const {
     if (delayed_after_[static_cast<size_t>(mi)] > 0) out << "wait 8.5\n";
   }
   return out.str();
-}
-
-OperationUse operation_use(const std::vector<Move>& moves, const std::vector<char>& offered,
-                           const std::vector<char>& effective) {
-  OperationUse use;
-  // Operations of the rule tables, the locks, the sequences and the endings.
-  std::vector<std::string> all;
-  std::set<std::string> scheduled;
-  auto tables = {std::span<const game::rules::Rule>(game::navigation::kMovementRules),
-                 std::span<const game::rules::Rule>(game::items::kItemRules)};
-  for (auto table : tables)
-    for (const auto& rule : table) {
-      all.push_back(std::string("MovesVesk.") + rule.name);
-      for (const auto& c : rule.cases)
-        for (const auto& e : c.effects)
-          if (e.what == game::rules::Do::Schedule) scheduled.insert(std::string("MovesVesk.") + e.op);
-    }
-  for (const auto& rule : game::items::kOpenRules) all.push_back(std::string("MoveAboutItemsVesk.") + rule.name);
-  for (const auto& lock : game::puzzles::kLocks) all.push_back(std::string(lock.type) + ".AnswerButton");
-  for (const auto& seq : game::puzzles::kSequences) all.push_back(std::string(seq.type) + "." + std::string(seq.trigger));
-  for (int e = 1; e <= 3; ++e) all.push_back("MovesVesk.GameEnding" + std::to_string(e));
-  for (const auto& op : all) {
-    if (scheduled.count(op)) {
-      use.scheduled.push_back(op);
-      continue;
-    }
-    bool was_offered = false, did = false;
-    for (size_t mi = 0; mi < moves.size(); ++mi)
-      for (const auto& b : moves[mi].bindings)
-        if (b.type + "." + b.op == op) {
-          was_offered = was_offered || offered[mi];
-          did = did || effective[mi];
-        }
-    if (!was_offered) use.never_offered.push_back(op);
-    else if (!did) use.never_effective.push_back(op);
-  }
-  return use;
-}
-
-void print(const OperationUse& use, std::ostream& out) {
-  auto line = [&](const char* what, const std::vector<std::string>& ops) {
-    out << what << ": " << ops.size();
-    for (const auto& op : ops) out << " " << op;
-    out << "\n";
-  };
-  line("operations never offered by a reachable button", use.never_offered);
-  line("operations offered but never changing the state", use.never_effective);
-  line("operations run by other operations' timers", use.scheduled);
-}
-
-std::string flag_label(size_t i) {
-  const std::string n = std::to_string(i);
-  const std::string name = game::flag_name(i);
-  if (name.empty()) return "flag " + n;
-  // The item flags are named by their families alone, as their numbers follow from them.
-  return game::group_of(i) == game::FlagGroup::Item ? name : name + "(" + n + ")";
-}
-
-std::string describe(const State& s) {
-  std::string out = "view " + std::to_string(s.view) + (s.page >= 0 ? ", page " + std::to_string(s.page) : "") + ", flags:";
-  bool any = false;
-  for (size_t i = 0; i < 128; ++i)
-    if (bit(s.flags, i)) {
-      out += " " + flag_label(i);
-      any = true;
-    }
-  return any ? out : out + " none";
 }
 
 }  // namespace checker

@@ -3,11 +3,8 @@
 // list of taps written as a console script.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,47 +12,10 @@
 #include "engine/engine.h"
 #include "game/state/flag_stores.h"
 #include "platform/headless/headless_platform.h"
+#include "tools/checker/state.h"
+#include "tools/checker/room_files.h"
 
 namespace checker {
-
-using Bits = std::array<std::uint64_t, 2>;  // flags 0..127; no progress flag lies higher
-
-inline bool bit(const Bits& b, size_t i) { return (b[i / 64] >> (i % 64)) & 1; }
-inline void set_bit(Bits& b, size_t i) { b[i / 64] |= 1ULL << (i % 64); }
-
-// What a state is: the progress flags (items, pickups, world), the view shown and the
-// close-up page (-1 closed).
-struct State {
-  Bits flags{};
-  std::int16_t view = 1;
-  std::int16_t page = -1;
-  bool operator==(const State&) const = default;
-};
-
-// Every bit of the input reaches every bit of the result, so that the tables, which use
-// the low bits, tell apart states that differ only in the high flags (pickups, world).
-inline std::uint64_t mix(std::uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
-struct FlagsHash {
-  size_t operator()(const Bits& f) const { return mix(f[0] ^ mix(f[1])); }
-};
-
-struct StateHash {
-  size_t operator()(const State& s) const {
-    const std::uint64_t where = (static_cast<std::uint64_t>(static_cast<std::uint16_t>(s.view)) << 16) |
-                                static_cast<std::uint16_t>(s.page + 1);
-    return mix(FlagsHash()(s.flags) ^ where);
-  }
-};
-
-// A set of flags with the selected item left out.
-Bits without_selection(const Bits& flags);
 
 // One button of the room scene, as the player would tap it.
 struct Move {
@@ -76,22 +36,6 @@ struct Move {
   std::vector<std::string> symbol_buttons;  // paths of B1..BN, for walkthroughs
 };
 
-// The operations of the rule tables, the locks, the sequences and the endings, sorted by
-// what the buttons that run them did: `offered` and `effective` say per button whether
-// it was offered at a reachable state and whether it ever changed the state there.
-struct OperationUse {
-  std::vector<std::string> never_offered, never_effective;
-  std::vector<std::string> scheduled;  // run by other operations' timers, not by buttons
-};
-OperationUse operation_use(const std::vector<Move>& moves, const std::vector<char>& offered,
-                           const std::vector<char>& effective);
-// The three lines of a report on what the operations did.
-void print(const OperationUse& use, std::ostream& out);
-
-// A flag by its name ("Idou09Done(111)"), else by number; a state as a line.
-std::string flag_label(size_t i);
-std::string describe(const State& s);
-
 class Room {
  public:
   Room();
@@ -103,6 +47,8 @@ class Room {
   std::string load(const std::filesystem::path& content_dir);
 
   const std::vector<Move>& moves() const { return moves_; }
+  // The files the room was loaded from, with their digests.
+  const std::vector<Source>& sources() const { return sources_; }
   // The position of a new game: every flag clear, the strip where the scene puts it,
   // no close-up open (however many searches have run since the load).
   State new_game() const { return home_; }
@@ -126,6 +72,7 @@ class Room {
   std::unique_ptr<engine::Engine> engine_;
   engine::Object* rooms_ = nullptr;
   engine::Object* items_ = nullptr;
+  std::vector<Source> sources_;
   std::vector<Move> moves_;
   std::vector<int> delayed_after_;      // per move: delayed calls seen after it (max)
   std::vector<size_t> progress_flags_;  // the indices a state holds

@@ -7,13 +7,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "tools/checker/stopwatch.h"
+
 namespace checker {
 
 namespace {
-
-double seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
 
 long peak_mb() {
   struct rusage ru;
@@ -48,7 +46,7 @@ Verdict check(Room& room, Scope scope) {
     v.depth = taps.depth();
     v.tap_states = taps.states();
   }
-  v.taps_seconds = seconds(started);
+  v.taps_seconds = seconds_since(started);
   if (trace) std::cerr << "taps: " << v.tap_states << " states to " << v.depth << " taps, " << v.taps_seconds << " s\n";
 
   if (!scope.endings_only) {
@@ -73,13 +71,13 @@ Verdict check(Room& room, Scope scope) {
   if (!book.error().empty()) v.problems.push_back(book.error());
   const auto confirming = std::chrono::steady_clock::now();
   Confirmation c = book.confirm();
-  v.confirm_seconds = seconds(confirming);
+  v.confirm_seconds = seconds_since(confirming);
   v.checked = c.checked;
   v.different = c.different;
   v.problems.insert(v.problems.end(), c.problems.begin(), c.problems.end());
   v.branches = book.size();
   v.runs = book.runs();
-  v.seconds = seconds(started);
+  v.seconds = seconds_since(started);
   v.peak_mb = peak_mb();
   return v;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/checker/flag_set_search.h"
+#include "tools/checker/operation_use.h"
 #include "tools/checker/tap_search.h"
 
 namespace checker {

@@ -3,6 +3,7 @@
 // both PNG and WebP read.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <webp/encode.h>
 
@@ -260,6 +261,77 @@ TEST_F(SdlTest, WithoutAWorkerOneNeighbourIsDecodedAheadPerFrame) {
   }
   p->submit(view(name(3)));
   EXPECT_EQ(stats.loads, 1);
+}
+
+// CRC-32 of a PNG chunk's type and data, as the chunk ends with it.
+std::uint32_t png_crc(const std::string& bytes) {
+  std::uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return ~c;
+}
+
+std::string be32_bytes(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// Files that are cut short, claim a size they do not hold, are no pictures or no files at
+// all: each draws the placeholder with one log line, and nothing waits on them.
+TEST_F(SdlTest, ADamagedPictureDrawsThePlaceholderAndSaysSoOnce) {
+  write_picture(art() / "good.png", 64, 64, 10, 20, 30);
+  const std::string png = read_file(art() / "good.png");
+  // The same header with a width and height of 60000 and a correct checksum: the pixels
+  // it promises are not there.
+  std::string huge = png;
+  const std::string ihdr = "IHDR" + be32_bytes(60000) + be32_bytes(60000) + png.substr(24, 5);
+  huge.replace(12, 17, ihdr);
+  huge.replace(29, 4, be32_bytes(png_crc(ihdr)));
+  const std::string webp_header_only = std::string("RIFF") + be32_bytes(0x00ffffff) + "WEBPVP8 ";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* why;  // in the log line, where the cache itself tells it
+  } cases[] = {
+      {"empty.png", "", "not a PNG or WebP picture"},
+      {"text.png", "not a picture at all\n", "not a PNG or WebP picture"},
+      {"cut.png", png.substr(0, png.size() / 2), ""},
+      {"huge.png", huge, "a PNG of 60000 x 60000 pixels"},
+      {"header.webp", webp_header_only, ""},
+      {"text.webp", "RIFF but no more", "not a PNG or WebP picture"},
+      {"vast.png", png, "larger than 64 MB"},
+      {"folder.png", "", "not a regular file"},
+      {"pipe.png", "", "not a regular file"},
+  };
+  for (const auto& c : cases) content_.file(std::string("art/") + c.name, c.bytes);
+  std::filesystem::resize_file(art() / "vast.png", (64u << 20) + 1);  // sparse: costs no disk
+  std::filesystem::remove(art() / "folder.png");
+  std::filesystem::create_directories(art() / "folder.png");
+  std::filesystem::remove(art() / "pipe.png");
+  ASSERT_EQ(::mkfifo((art() / "pipe.png").c_str(), 0600), 0);
+
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  std::vector<std::string> names;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    names.push_back(c.name);
+    const size_t logs = p->recorder().all("log").size();
+    for (int i = 0; i < 2; ++i) p->submit(view(c.name));
+    auto shot = p->capture_screen();
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(pixel_at(*shot, 2, 2), {255, 0, 255}, 3)) << "the placeholder: " << pixel_at(*shot, 2, 2);
+    const auto& lines = p->recorder().all("log");
+    ASSERT_EQ(lines.size(), logs + 1);
+    EXPECT_NE(lines.back().get<std::string>().find(c.why), std::string::npos) << lines.back();
+  }
+  // Named as likely next, they are passed over the same way, and a good picture still shows.
+  p->submit(view("good.png", names));
+  p->pictures().drain();
+  auto shot = p->capture_screen();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(near(pixel_at(*shot, 270, 480), {10, 20, 30}, 3)) << pixel_at(*shot, 270, 480);
 }
 
 }  // namespace

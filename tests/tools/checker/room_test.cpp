@@ -119,10 +119,16 @@ TEST(Room, SaysWhyARoomCannotBeLoaded) {
     checker::Room room;
     EXPECT_EQ(room.load(content.path()), c.error);
   }
-  // No room scene at all.
+  // No room scene at all, a scene cut short, settings the game would not start on.
   FixtureContent empty;
-  checker::Room room;
-  EXPECT_NE(room.load(empty.path()), "");
+  EXPECT_EQ(checker::Room().load(empty.path()), "scenes/veskroom1.json: no such scene file");
+  FixtureContent cut;
+  cut.scene("veskroom1", scene(nlohmann::json::array()).substr(0, 10));
+  EXPECT_EQ(checker::Room().load(cut.path()).rfind("scenes/veskroom1.json: bad JSON: ", 0), 0u);
+  FixtureContent broken;
+  broken.scene("veskroom1", room({{1, nlohmann::json::array({button("Lever", "MovesVesk.Idou09vesk")})}}));
+  broken.settings("{\"locks\": ");
+  EXPECT_EQ(checker::Room().load(broken.path()).rfind("settings.json: bad JSON: ", 0), 0u);
 }
 
 }  // namespace
