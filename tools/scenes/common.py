@@ -14,6 +14,23 @@ with open(TEXTS_FILE, encoding="utf-8") as _f:
 LANGUAGES = ("en", "ja", "ko", "zh-Hant")
 
 
+def read_json(path, missing=None):
+    """The JSON in PATH, MISSING when there is no such file; a file that cannot be read or
+    parsed stops the build with one line naming it, where it breaks and why."""
+    name = os.path.relpath(path)
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        if missing is None:
+            raise SystemExit("%s: no such file" % name)
+        return missing
+    except json.JSONDecodeError as e:
+        raise SystemExit("%s: broken JSON at line %d, column %d: %s" % (name, e.lineno, e.colno, e.msg))
+    except (OSError, UnicodeDecodeError) as e:
+        raise SystemExit("%s: cannot be read (%s)" % (name, e))
+
+
 def english(key):
     return TEXTS[key]["en"]
 

@@ -7,6 +7,8 @@ driver), so the scene builder never takes in a picture made from another row.
 import os
 import sys
 
+import common
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ROOM = os.path.join(ROOT, "tools", "art", "room")
@@ -21,7 +23,7 @@ def _load():
     if _known is None:
         sys.path.insert(0, ROOM)
         import driver  # noqa: E402  (the render driver: hashes and records)
-        manifest, locks = driver.load(driver.MANIFEST), driver.load(driver.SETTINGS)["locks"]
+        manifest, locks = read_records(driver.MANIFEST), read_locks(driver.SETTINGS)
         _known = {}
         for row in driver.table.parse():
             p = row["picture"]
@@ -34,6 +36,26 @@ def _load():
             else:
                 _known[p] = None
     return _known
+
+
+def read_records(path):
+    """The renderer's records in PATH ({} before the first render): picture -> its entry.
+    A broken file stops the build with one line, not a traceback halfway through."""
+    records = common.read_json(path, missing={})
+    if not isinstance(records, dict) or not all(isinstance(e, dict) for e in records.values()):
+        bad = next((p for p, e in records.items() if not isinstance(e, dict)), None) if isinstance(records, dict) else None
+        raise SystemExit("%s: expected {\"PICTURE\": {...}}%s" % (
+            os.path.relpath(path), "" if bad is None else ", found %s for %s" % (type(records[bad]).__name__, bad)))
+    return records
+
+
+def read_locks(path):
+    """The lock answers the clues are rendered from."""
+    settings = common.read_json(path)
+    locks = settings.get("locks") if isinstance(settings, dict) else None
+    if not isinstance(locks, dict):
+        raise SystemExit("%s: no \"locks\" object of lock answers" % os.path.relpath(path))
+    return locks
 
 
 def known():

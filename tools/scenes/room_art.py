@@ -8,8 +8,10 @@ controls (controls.py), at least a fingertip in size, and apart. Scene rectangle
 (centre x, centre y, width, height) in canvas units from the view's centre, y up.
 """
 import json
+import math
 import os
 
+import common
 import controls
 import renders
 import room_plan
@@ -35,13 +37,29 @@ _spots = None
 _views = {}
 
 
+def read_spots(path):
+    """The measured spots in PATH ({} when there is none yet), each entry checked for the
+    shape the builder takes it in; anything else stops the build with one line saying where."""
+    name = os.path.relpath(path)
+    data = common.read_json(path, missing={})
+    if not isinstance(data, dict):
+        raise SystemExit("%s: expected {\"VIEW\": {\"object\": [x0, y0, x1, y1, pixels]}}, found %s"
+                         % (name, type(data).__name__))
+    for view, objects in data.items():
+        if not isinstance(objects, dict):
+            raise SystemExit("%s: view %s: expected an object of spots, found %s" % (name, view, json.dumps(objects)[:80]))
+        for obj, entry in objects.items():
+            if not (isinstance(entry, list) and len(entry) == 5
+                    and all(isinstance(v, (int, float)) and not isinstance(v, bool) and math.isfinite(v) for v in entry)):
+                raise SystemExit("%s: view %s, %s: expected [x0, y0, x1, y1, pixels], found %s"
+                                 % (name, view, obj, json.dumps(entry)[:80]))
+    return data
+
+
 def spots():
     global _spots
     if _spots is None:
-        _spots = {}
-        if os.path.exists(SPOTS):
-            with open(SPOTS) as f:
-                _spots = json.load(f)
+        _spots = read_spots(SPOTS)
     return _spots
 
 
