@@ -33,6 +33,7 @@ LOCKS = {
 PANEL_POS = (0, -150)
 PANEL_SIZE = (1000, 480)
 BUTTON = 96
+OPEN_WORD = [1, 0.93, 0.8, 1]
 SEQUENCES = "Canvas/Sequences"
 
 
@@ -68,11 +69,12 @@ def lock_panel(index, lock):
                             image={"picture": renders.picture("puzzles/%s_0" % prefix)},
                             button=[bind("%s.PushBotton%d" % (lock, i), path)]))
     x, y, w, h = rects[-1]
-    # On a render the pull is in the picture: the button carries only its word, so the drawn
-    # button picture keeps one size wherever it is shown.
-    face = {"tint": [0, 0, 0, 0.45]} if rendered else {"picture": "puzzles/answer_button.png"}
-    children.append(obj("Answer", size=[w, h], pos=[x, y], image=face,
-                        label=label("open", 32 if rendered else 44), components=[localizer("open")],
+    # On a render the pull is in the picture: the button carries only its word, light on a
+    # dark band so that it reads on a dark box as on a bright one, and the drawn button
+    # picture keeps one size wherever it is shown.
+    face = {"tint": [0, 0, 0, 0.55]} if rendered else {"picture": "puzzles/answer_button.png"}
+    word = label("open", 38, OPEN_WORD) if rendered else label("open", 44)
+    children.append(obj("Answer", size=[w, h], pos=[x, y], image=face, label=word, components=[localizer("open")],
                         button=[bind(lock + ".AnswerButton", path)]))
     fields = {"PanelRooms": "Canvas/PanelRooms",
               "boxButton": ["%s/B%d" % (path, i) for i in range(1, positions + 1)],
