@@ -141,7 +141,18 @@ ring = {}
 for ob in render_rows.descendants(bpy.data.objects["socket_ring"]):
     if ob.type == "MESH":
         ring.setdefault(ob.get("variant", ""), []).append(ob.name.split(".")[1])
-print("PROBE " + json.dumps({"spots": out, "hands": hands, "marks": marks, "ring": ring}))
+locks = {}
+for prefix in ("box_1", "box_2", "box_3", "box_4", "cabinet", "plinth_dial"):
+    def extent(name):
+        pts = [o.matrix_world @ mathutils.Vector(c) for o in render_rows.descendants(bpy.data.objects[name])
+               if o.type == "MESH" for c in o.bound_box]
+        front = bpy.data.objects[prefix].matrix_world.to_3x3() @ mathutils.Vector((1, 0, 0))
+        xs = [p.dot(front) for p in pts]
+        zs = [p.z for p in pts]
+        return [min(xs), min(zs), max(xs), max(zs)]
+    wheels = sorted(o.name for o in bpy.data.objects if o.name.startswith(prefix + "_wheel_"))
+    locks[prefix] = {"pull": extent(prefix + "_pull"), "wheels": [extent(w) for w in wheels]}
+print("PROBE " + json.dumps({"spots": out, "hands": hands, "marks": marks, "ring": ring, "locks": locks}))
 """
 
 
@@ -168,6 +179,7 @@ class Model(unittest.TestCase):
             raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
         probe = json.loads(lines[0][6:])
         cls.spots, cls.hands, cls.marks, cls.ring = probe["spots"], probe["hands"], probe["marks"], probe["ring"]
+        cls.locks = probe["locks"]
         cls.plan = load_plan()
         cls.rows = table.parse()
 
@@ -204,7 +216,24 @@ class Model(unittest.TestCase):
     def test_lock_sevens_shapes_and_notches_show_only_once_the_medallion_is_set(self):
         # Dark: five blank discs. Lit: five discs, five shapes and 1 + 2 + 3 + 4 + 5 notches.
         self.assertEqual(sorted(self.ring["dark"]), ["cyl"] * 5)
-        self.assertEqual(sorted(self.ring["lit"]), sorted(["cyl"] * 5 + ["prism"] * 5 + ["box"] * 15))
+        self.assertEqual(sorted(self.ring["lit"]), sorted(["cyl"] * 5 + ["prism"] * 5 + ["box"] * 15 + ["torus"]))
+
+    def test_each_locks_pull_is_a_target_of_its_own_clear_of_every_wheel(self):
+        # On the lock's front (x along it, z up): a fingertip's target round a wheel is about
+        # one wheel pitch across, so the pull is at least a pitch wide and tall, and a pitch
+        # and a fifth from every wheel's centre.
+        def centre(b):
+            return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2)
+        for prefix, lock in self.locks.items():
+            with self.subTest(lock=prefix):
+                wheels = [centre(w) for w in lock["wheels"]]
+                self.assertGreaterEqual(len(wheels), 3)
+                pitch = min(math.dist(a, b) for i, a in enumerate(wheels) for b in wheels[i + 1:])
+                pull = lock["pull"]
+                self.assertGreaterEqual(pull[2] - pull[0], pitch)
+                self.assertGreaterEqual(pull[3] - pull[1], pitch)
+                gap = min(math.dist(centre(pull), w) for w in wheels)
+                self.assertGreaterEqual(gap, 1.2 * pitch)
 
     def test_lock_seven_is_in_the_plinth_and_not_on_the_door(self):
         for name in self.plan["locks"]["Veskbox7Answer"]["buttons"] + ["socket_ring", "statue_head"]:

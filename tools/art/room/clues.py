@@ -161,6 +161,8 @@ def socket_ring(g, answer):
     shapes and notches glow on them, so the clue cannot be read before its time."""
     from lib import SHAPE_MATS, box, cyl, prism, shape_points, torus
     torus(g, 0.2, 0.006, (0, 0, 0), "brass", rot=(90, 0, 0))
+    # Lit, the ring itself glows: the change reads from across the room.
+    torus(g, 0.2, 0.012, (0, -0.006, 0), "window_lit", rot=(90, 0, 0), variant="lit")
     for a, kind, notches in ring_layout(answer):
         x, z = 0.2 * math.cos(a), 0.2 * math.sin(a)
         cyl(g, 0.05, 0.006, (x, 0.0, z), "walnut", rot=(90, 0, 0), verts=32, variant="dark")

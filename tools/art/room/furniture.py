@@ -108,7 +108,8 @@ def lock_box(parent, name, loc, rot, mat, lid_mat="brass", size=(0.34, 0.24, 0.2
         n = dials if not switches else 9
         cols = 3 if switches else None
         spacing = (w * 0.7 / (n + 1)) if not switches else 0.05
-        dial_row(g, name, n, (0, -d / 2 - 0.012, h * (0.45 if not switches else 0.58)), spacing,
+        # Shifted left so the wheels and the pull beside them sit in the middle of the front.
+        dial_row(g, name, n, (-spacing * 0.95, -d / 2 - 0.012, h * (0.45 if not switches else 0.58)), spacing,
                  r=min(0.018, spacing * 0.4), switches=switches, cols=cols)
     return g
 
@@ -172,15 +173,32 @@ def ring(g, r, loc, rot, mat="brass"):
     torus(g, r, r * 0.15, loc, mat, rot=rot)
 
 
-def dial_row(parent, prefix, count, loc, spacing, r=0.02, pull=True, switches=False, cols=None):
+def pull_ring(parent, name, loc, radius):
+    """A lock's Open pull: a brass drop ring on a dark rose, hung from a knob, as wide as it
+    is tall so that it reads (and is tapped) as a thing of its own beside the wheels."""
+    p = group(name, parent, loc)
+    cyl(p, radius * 1.08, 0.006, (0, -0.003, 0), "iron", rot=(90, 0, 0), verts=32)
+    sphere(p, radius * 0.22, (0, -0.012, radius * 0.78), "brass")
+    torus(p, radius * 0.8, radius * 0.16, (0, -0.014, 0), "brass", rot=(90, 0, 0))
+    return p
+
+
+def dial_row(parent, prefix, count, loc, spacing, r=0.02, pull=True, switches=False, cols=None, pull_below=False):
     """A lock's wheels PREFIX_wheel_1.. left to right (or toggle switches in rows of COLS),
-    and its pull knob PREFIX_pull, on a plate facing -y centred at LOC."""
+    and its pull PREFIX_pull, on a plate facing -y centred at LOC.
+
+    The pull hangs 1.7 wheel pitches right of the last wheel (or, PULL_BELOW, under the
+    middle of the row), its ring 1.2 pitches wide: a fingertip's target that no wheel's
+    target meets."""
     x0, y0, z0 = loc
     cols = cols or count
     rows = (count + cols - 1) // cols
-    box(parent, (spacing * (cols + (1 if pull else 0)) + r * 2, 0.01, rows * r * 3.2), (x0 + (spacing / 2 if pull else 0),
-                                                                                      y0 + 0.006, z0 - (rows - 1) * r * 1.6),
-        "brass", bevel=0.003)
+    ring = spacing * 0.6
+    right = pull and not pull_below
+    width = spacing * (cols - 1) + r * 2 + (spacing * 1.7 + ring - r if right else 0)
+    height = rows * r * 3.2 + (spacing * 1.25 + ring * 1.2 - r * 1.6 if pull and pull_below else 0)
+    box(parent, (width, 0.01, height),
+        (x0 - spacing * (cols - 1) / 2 - r + width / 2, y0 + 0.006, z0 + r * 1.6 - height / 2), "brass", bevel=0.003)
     for i in range(count):
         row, col = divmod(i, cols)
         x = x0 + (col - (cols - 1) / 2) * spacing
@@ -192,7 +210,7 @@ def dial_row(parent, prefix, count, loc, spacing, r=0.02, pull=True, switches=Fa
         else:
             cyl(w, r, r * 1.4, (0, -0.004, 0), "iron", rot=(0, 90, 0), verts=10)
             cyl(w, r * 0.8, r * 1.5, (0, -0.004, 0), "paper", rot=(0, 90, 0), verts=10)
-    if pull:
-        p = group(prefix + "_pull", parent, (x0 + ((cols - 1) / 2 + 1) * spacing, y0, z0))
-        cyl(p, r * 0.5, 0.03, (0, -0.015, 0), "brass", rot=(90, 0, 0))
-        sphere(p, r * 0.9, (0, -0.035, 0), "brass")
+    if right:
+        pull_ring(parent, prefix + "_pull", (x0 + ((cols - 1) / 2 + 1.7) * spacing, y0, z0 - (rows - 1) * r * 1.6), ring)
+    elif pull:
+        pull_ring(parent, prefix + "_pull", (x0, y0, z0 - (rows - 1) * r * 3.2 - spacing * 1.25), ring)

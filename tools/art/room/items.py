@@ -55,7 +55,10 @@ def light_bulb(parent, loc, variant=None, spot="light_bulb", blackened=False, ly
     name = "spare_bulb" if blackened else "light_bulb"
     g = _group(parent, name + ("_lit" if lit else ""), loc, rot=(90, 0, 0) if lying else (0, 0, 0), variant=variant,
                spot=spot, tag=tag)
-    sphere(g, 0.035, (0, 0, 0.055), "bulb" if lit else ("black" if blackened else "glass"), scale=(1, 1, 1.2))
+    sphere(g, 0.035, (0, 0, 0.055), "bulb" if lit else ("bulb_sooty" if blackened else "glass"), scale=(1, 1, 1.2))
+    if blackened:
+        # Soot on the crown: the burnt-out spare, still plainly a bulb against the drawer.
+        sphere(g, 0.03, (0, 0, 0.075), "black", scale=(1, 1, 0.6))
     cyl(g, 0.014, 0.03, (0, 0, 0.012), "brass", verts=16)
     for k in range(3):
         torus(g, 0.014, 0.002, (0, 0, 0.004 + k * 0.008), "brass")
@@ -64,81 +67,146 @@ def light_bulb(parent, loc, variant=None, spot="light_bulb", blackened=False, ly
 
 
 def key_shank(parent, name, loc, form, variant=None, spot="key_shank", upright=False):
+    """A half (threaded at one end, the key's bit at the other) or the two screwed together."""
     g = group(name, parent, loc, (0, 90, 0) if upright else (0, 0, 0), spot=spot, variant=variant)
-    length = 0.07 if form == "half" else 0.14
-    cyl(g, 0.007, length, (0, 0, 0.008), "brass", rot=(0, 90, 0))
-    for k in range(int(length / 0.01)):
-        torus(g, 0.007, 0.0015, (-length / 2 + 0.005 + k * 0.01, 0, 0.008), "brass", rot=(0, 90, 0))
+    length = 0.11 if form == "half" else 0.22
+    r = 0.011
+    cyl(g, r, length, (0, 0, r), "brass", rot=(0, 90, 0))
+    for k in range(5):
+        torus(g, r, 0.0022, (-length / 2 + 0.005 + k * 0.008, 0, r), "brass", rot=(0, 90, 0))
+    # The bit: a notched flag at the far end, so the half reads as part of a key.
+    box(g, (0.03, 0.006, 0.034), (length / 2 - 0.015, 0, r + 0.022), "brass", bevel=0.002)
+    box(g, (0.008, 0.007, 0.012), (length / 2 - 0.015, 0, r + 0.03), "black", bevel=0)
     if form == "whole":
-        torus(g, 0.009, 0.002, (0, 0, 0.008), "iron", rot=(0, 90, 0))
+        torus(g, r * 1.3, 0.003, (0, 0, r), "iron", rot=(0, 90, 0))
     return g
 
 
-def sluice_stone(parent, loc, variant=None, spot="sluice_stone"):
+def sluice_stone(parent, loc, variant=None, spot="sluice_stone", size=1.0):
     g = group("sluice_stone" if spot else "stone_model", parent, loc, spot=spot, variant=variant)
-    # A polished glass pebble, large enough to find in the drained basin.
-    sphere(g, 0.04, (0, 0, 0.022), "blue_glass", scale=(1, 0.78, 0.55))
-    sphere(g, 0.012, (-0.012, -0.01, 0.038), "glass", scale=(1.4, 1, 0.4))
+    # A polished glass pebble. Where it lies in the drained basin it is drawn large and
+    # glowing, so that it is found from the sluice's wide view; in the medallion and on
+    # the studio table it keeps its own size and glass.
+    k, mat = (1.9, "blue_glass_lit") if spot == "sluice_stone" else (size, "blue_glass")
+    sphere(g, 0.04 * k, (0, 0, 0.022 * k), mat, scale=(1, 0.78, 0.55))
+    sphere(g, 0.012 * k, (-0.012 * k, -0.01 * k, 0.038 * k), "glass", scale=(1.4, 1, 0.4))
     return g
 
 
 def clasp_key(parent, loc, variant=None, spot="clasp_key", tag=None):
     g = _group(parent, "clasp_key", loc, rot=(0, 0, 25), variant=variant, spot=spot, tag=tag)
-    # Bright steel and a white tag, so that it reads in the drawer's shadow.
-    torus(g, 0.028, 0.005, (-0.056, 0, 0.005), "steel")
-    cyl(g, 0.005, 0.085, (0, 0, 0.005), "steel", rot=(0, 90, 0))
-    box(g, (0.005, 0.028, 0.008), (0.042, 0.011, 0.005), "steel", bevel=0)
-    box(g, (0.045, 0.03, 0.002), (-0.1, 0.014, 0.002), "paper", rot=(0, 0, 20), bevel=0)
+    # Bright steel, a hook at its tip and a large white tag on a red string, so that it
+    # reads in the drawer's shadow.
+    torus(g, 0.04, 0.008, (-0.09, 0, 0.008), "steel")
+    cyl(g, 0.008, 0.14, (0, 0, 0.008), "steel", rot=(0, 90, 0))
+    cyl(g, 0.007, 0.045, (0.07, 0.02, 0.008), "steel", rot=(90, 0, 0))
+    cyl(g, 0.007, 0.025, (0.058, 0.04, 0.008), "steel", rot=(0, 90, 0))
+    cyl(g, 0.002, 0.07, (-0.15, 0.02, 0.004), "red_ink", rot=(0, 90, 20))
+    box(g, (0.075, 0.05, 0.003), (-0.2, 0.04, 0.003), "paper", rot=(0, 0, 20), bevel=0)
     return g
 
 
 def dynamo(parent, loc, form, spot="dynamo", tag=None):
+    """A hand dynamo: an iron drum on a walnut foot, a brass crank on its right end and a
+    dial on its left. Folded, the crank lies flat along the drum and the needle rests at
+    nought; wound, the crank stands out with its handle up and the needle is at full."""
     g = _group(parent, "dynamo_" + form, loc, spot=spot, tag=tag)
-    cyl(g, 0.045, 0.07, (0, 0, 0.045), "iron", rot=(0, 90, 0))
-    box(g, (0.07, 0.06, 0.01), (0, 0, 0.005), "walnut", bevel=0.002)
-    cyl(g, 0.03, 0.004, (-0.037, 0, 0.045), "paper", rot=(0, 90, 0))
-    ang = 60 if form == "wound" else -60
-    box(g, (0.002, 0.002, 0.02), (-0.04, 0, 0.05), "red_ink", rot=(ang, 0, 0), bevel=0)
-    crank = group(g.name + "_crank", g, (0.04, 0, 0.045), spot=False)
+    cyl(g, 0.045, 0.07, (0, 0, 0.05), "iron", rot=(0, 90, 0))
+    for sx in (-1, 1):
+        torus(g, 0.045, 0.004, (sx * 0.033, 0, 0.05), "brass", rot=(0, 90, 0))
+    box(g, (0.11, 0.08, 0.012), (0, 0, 0.006), "walnut", bevel=0.002)
+    box(g, (0.03, 0.002, 0.015), (0, -0.046, 0.05), "brass", bevel=0)
+    # The dial: a white face on the drum's left end, a red band at full, the needle.
+    dial = group(g.name + "_dial", g, (-0.037, 0, 0.05), (0, -90, 0), spot=False)
+    cyl(dial, 0.034, 0.004, (0, 0, 0), "brass", verts=32)
+    cyl(dial, 0.029, 0.005, (0, 0, 0), "paper", verts=32)
+    box(dial, (0.014, 0.012, 0.0055), (0.012, 0.018, 0), "red_ink", rot=(0, 0, -35), bevel=0)
+    ang = 35 if form == "wound" else 145
+    box(dial, (0.026, 0.003, 0.006), (0.013 * math.cos(math.radians(ang)), 0.013 * math.sin(math.radians(ang)), 0.001),
+        "ink", rot=(0, 0, ang), bevel=0)
+    cyl(dial, 0.004, 0.007, (0, 0, 0.001), "ink")
+    crank = group(g.name + "_crank", g, (0.04, 0, 0.05), spot=False)
+    cyl(crank, 0.01, 0.012, (0.004, 0, 0), "brass", rot=(0, 90, 0))
     if form == "folded":
-        box(crank, (0.008, 0.008, 0.05), (0.005, 0, -0.02), "brass", bevel=0.001)
+        # Folded down along the drum's side, the handle tucked under.
+        box(crank, (0.01, 0.012, 0.075), (0.014, 0, -0.03), "brass", bevel=0.002)
+        cyl(crank, 0.008, 0.03, (0.002, 0, -0.065), "walnut", rot=(0, 90, 0))
     else:
-        box(crank, (0.008, 0.06, 0.008), (0.005, 0.03, 0), "brass", bevel=0.001)
-        cyl(crank, 0.006, 0.03, (0.02, 0.06, 0), "walnut", rot=(0, 90, 0))
-    box(g, (0.03, 0.002, 0.015), (0, -0.046, 0.045), "brass", bevel=0)
+        # Standing out and up, the wooden handle pointing away from the drum.
+        box(crank, (0.012, 0.012, 0.09), (0.016, 0, 0.04), "brass", bevel=0.002)
+        cyl(crank, 0.009, 0.045, (0.04, 0, 0.082), "walnut", rot=(0, 90, 0))
     return g
 
 
 def medallion(parent, loc, rot, form, variant=None, spot="medallion", tag=None):
+    """The owl medallion: a brass disc with ears and eyes and a setting in its breast.
+    Empty, the setting is a black hole with four claws standing open; loose, the blue stone
+    lies in it aslant and off centre; finished, the claws are bent over the stone, which
+    sits square and lights up."""
     g = _group(parent, "medallion_" + form, loc, rot=rot, variant=variant, spot=spot, tag=tag)
     cyl(g, 0.05, 0.008, (0, 0, 0.004), "brass", verts=40)
     torus(g, 0.05, 0.004, (0, 0, 0.008), "brass")
     for sx in (-1, 1):
         prism(g, [(-0.012, 0), (0.012, 0), (0, 0.02)], 0.006, (sx * 0.025, 0.04, 0.008), "brass")
         sphere(g, 0.008, (sx * 0.018, 0.018, 0.01), "iron")
-    cyl(g, 0.02, 0.004, (0, -0.012, 0.01), "black" if form == "empty" else "brass")
-    if form in ("loose", "finished"):
-        sluice_stone(g, (0.004 if form == "loose" else 0, -0.012, 0.006), spot=False)
+    cyl(g, 0.022, 0.004, (0, -0.012, 0.01), "black" if form == "empty" else "brass")
+    if form == "loose":
+        st = group(g.name + "_stone", g, (0.009, -0.019, 0.009), (18, -14, 30), spot=False)
+        sluice_stone(st, (0, 0, 0), spot=False, size=0.6)
     if form == "finished":
-        for k in range(4):
-            a = math.pi / 4 + k * math.pi / 2
-            box(g, (0.006, 0.006, 0.012), (0.022 * math.cos(a), -0.012 + 0.022 * math.sin(a), 0.016), "brass",
-                bevel=0)
+        # Set: the stone sits square in a glowing bed, the claws bent in over its rim.
+        cyl(g, 0.026, 0.004, (0, -0.012, 0.013), "glow_blue", verts=32)
+        sluice_stone(g, (0, -0.012, 0.012), spot=False, size=0.6)
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        if form == "finished":
+            # Bent in over the stone's rim.
+            box(g, (0.014, 0.006, 0.005), (0.021 * math.cos(a), -0.012 + 0.021 * math.sin(a), 0.028), "brass",
+                rot=(0, 0, math.degrees(a)), bevel=0)
+        else:
+            # Standing open, leaning out.
+            box(g, (0.005, 0.005, 0.018), (0.03 * math.cos(a), -0.012 + 0.03 * math.sin(a), 0.02), "brass",
+                rot=(-20 * math.sin(a), 20 * math.cos(a), 0), bevel=0)
     return g
 
 
 def key_bow(parent, loc, form, variant=None, spot="key_bow", lying=False):
+    """The ornate key bow: an owl's face on a round boss, three open lobes round it with
+    the engravings (the house under the comet, the owl's ear tufts, the passage's arch),
+    and the collar whose socket takes the shank, pointing along +x."""
     g = group("key_bow_" + form if spot != "key_bow" else "key_bow", parent, loc, (0, 0, 0), spot=spot, variant=variant)
-    torus(g, 0.04, 0.008, (0, 0, 0.008), "brass")
-    for k in range(4):
-        a = k * math.pi / 2
-        sphere(g, 0.012, (0.04 * math.cos(a), 0.04 * math.sin(a), 0.008), "brass")
-    cyl(g, 0.015, 0.006, (0, 0, 0.008), "brass")
-    cyl(g, 0.008, 0.03, (0.055, 0, 0.008), "brass", rot=(0, 90, 0))
-    cyl(g, 0.004, 0.032, (0.056, 0, 0.008), "black", rot=(0, 90, 0))
+    z = 0.008
+    cyl(g, 0.032, 0.01, (0, 0, z), "brass", verts=40)
+    torus(g, 0.032, 0.004, (0, 0, z + 0.004), "brass")
+    # The owl on the boss: two eyes and a beak.
+    for sx in (-1, 1):
+        torus(g, 0.009, 0.0025, (sx * 0.012, 0.004, z + 0.006), "brass")
+        sphere(g, 0.005, (sx * 0.012, 0.004, z + 0.006), "iron", scale=(1, 1, 0.5))
+    prism(g, [(-0.004, 0), (0.004, 0), (0, -0.009)], 0.004, (0, -0.004, z + 0.006), "iron")
+    # Three open lobes, each with its engraving inside.
+    for ang, mark in ((90, "house"), (180, "arch"), (270, "comet")):
+        a = math.radians(ang)
+        cx, cy = 0.054 * math.cos(a), 0.054 * math.sin(a)
+        torus(g, 0.022, 0.006, (cx, cy, z), "brass")
+        if mark == "house":
+            prism(g, [(-0.01, -0.008), (0.01, -0.008), (0.01, 0.003), (0, 0.011), (-0.01, 0.003)], 0.004,
+                  (cx, cy - 0.002, z), "brass")
+            sphere(g, 0.003, (cx + 0.011, cy + 0.012, z), "brass")
+        elif mark == "arch":
+            prism(g, [(-0.004, -0.012), (0.012, -0.012), (0.012, 0.012), (-0.004, 0.012), (0.004, 0.0)], 0.004,
+                  (cx - 0.004, cy, z), "brass")
+        else:
+            sphere(g, 0.005, (cx - 0.007, cy - 0.006, z), "brass", scale=(1, 1, 0.6))
+            prism(g, [(0, -0.003), (0, 0.003), (0.016, 0.012), (0.018, 0.006)], 0.003, (cx - 0.007, cy - 0.006, z),
+                  "brass")
+    # The collar and its socket.
+    cyl(g, 0.012, 0.04, (0.052, 0, z), "brass", rot=(0, 90, 0))
+    torus(g, 0.013, 0.003, (0.072, 0, z), "brass", rot=(0, 90, 0))
+    cyl(g, 0.006, 0.042, (0.053, 0, z), "black", rot=(0, 90, 0))
     if form in ("whole",):
-        cyl(g, 0.007, 0.14, (0.14, 0, 0.008), "brass", rot=(0, 90, 0))
-        box(g, (0.02, 0.005, 0.03), (0.2, 0, -0.005), "brass", bevel=0.001)
+        cyl(g, 0.009, 0.16, (0.15, 0, z), "brass", rot=(0, 90, 0))
+        box(g, (0.03, 0.006, 0.04), (0.215, 0, z - 0.014), "brass", bevel=0.001)
+        box(g, (0.008, 0.007, 0.012), (0.215, 0, z - 0.024), "black", bevel=0)
     return g
 
 

@@ -245,6 +245,12 @@ def make_materials():
     m["red_ink"] = plain("red_ink", (0.5, 0.04, 0.03), rough=0.7)
     m["blue_glass"] = plain("blue_glass", (0.06, 0.22, 0.85), rough=0.04, emit=0.25, alpha=0.82)
     m["blue_glass"].node_tree.nodes["Principled BSDF"].inputs["Specular"].default_value = 0.9
+    # The stone where it lies in the drained basin: the same glass with a glow of its own.
+    m["blue_glass_lit"] = plain("blue_glass_lit", (0.1, 0.35, 1.0), rough=0.04, emit=1.6, alpha=0.9)
+    # The spare bulb: glass gone smoky brown, lighter than the drawer it lies in.
+    m["bulb_sooty"] = plain("bulb_sooty", (0.32, 0.27, 0.22), rough=0.25, alpha=0.92)
+    # A fox's orange, with a little glow of its own so that it reads against the night snow.
+    m["fox_fur"] = plain("fox_fur", (0.8, 0.33, 0.07), rough=0.9, emit=0.6)
     m["glass"] = plain("glass", (0.7, 0.8, 0.85), rough=0.05, alpha=0.25)
     m["mirror_dark"] = plain("mirror_dark", (0.04, 0.05, 0.06), rough=0.15, metal=0.6)
     m["mirror_lit"] = plain("mirror_lit", (0.8, 0.9, 1.0), rough=0.05, metal=1.0)

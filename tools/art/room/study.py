@@ -55,16 +55,17 @@ def wall_face(g, w, h, openings=()):
 
 
 def comet(g, head):
-    """The comet painted on the ceiling by the door: a gilt head and a tail that fans out
-    along the bay between two beams, towards the room."""
-    x, y, z = head
-    sphere(g, 0.08, (x, y, z), "comet_paint", scale=(1, 1, 0.04))
-    sphere(g, 0.12, (x, y - 0.03, z + 0.001), "tail_paint", scale=(1, 1, 0.03))
+    """The comet painted on the ceiling by the door: a gilt head and a tail that streams
+    out along the bay between two beams, parallel to the north wall, so that from the room
+    it is seen side-on as a painting, never end-on like a shade."""
+    c = group("ceiling_comet", g, head, (0, 0, -90), spot=False)
+    sphere(c, 0.08, (0, 0, 0), "comet_paint", scale=(1, 1, 0.04))
+    sphere(c, 0.12, (0, -0.03, 0.001), "tail_paint", scale=(1, 1, 0.03))
     # Gilt paint, not a light: from below and aslant it must read as the ceiling's picture.
-    for k, (w, length, mat) in enumerate(((0.1, 0.45, "comet_paint"), (0.26, 0.6, "tail_paint"),
-                                          (0.42, 0.7, "tail_paint"))):
-        prism(g, [(-0.035, 0), (0.035, 0), (w / 2 + 0.04 * k, -length), (-w / 2 + 0.05 * k, -length)], 0.001,
-              (x, y, z + 0.0003 * (k + 1)), mat)
+    for k, (w, length, mat) in enumerate(((0.1, 0.45, "comet_paint"), (0.2, 0.6, "tail_paint"),
+                                          (0.3, 0.66, "tail_paint"))):
+        prism(c, [(-0.035, 0), (0.035, 0), (w / 2 + 0.03 * k, -length), (-w / 2 + 0.04 * k, -length)], 0.001,
+              (0, 0, 0.0003 * (k + 1)), mat)
 
 
 def architecture():
@@ -90,7 +91,7 @@ def architecture():
     for i in range(5):
         box(ceiling, (0.14, D, 0.16), (-1.8 + i * 0.9, 0, H - 0.08), "beam", bevel=0.02)
     # In the bay beside the chandelier's, so the chandelier does not hide it from the room.
-    comet(ceiling, (-0.45, 1.9, H - 0.003))
+    comet(ceiling, (-0.17, 1.75, H - 0.003))
     # The rug lies by the west wall, in that wall's view, not across every foreground.
     rug = group("rug", None, (-0.9, 0.4, 0), (0, 0, 90))
     box(rug, (1.4, 0.95, 0.012), (0, 0, 0.006), "rug", bevel=0.004)

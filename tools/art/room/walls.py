@@ -37,6 +37,25 @@ def coats(pegs):
     cyl(hat, 0.087, 0.025, (0, 0, 0.03), "red_wood", verts=32)
 
 
+def fox_figure(g):
+    """A fox in profile on the snow (x along its body, nose to +x, z up from the ground):
+    pointed ears and snout, a white chest, dark legs and a bushy white-tipped tail."""
+    sphere(g, 0.1, (0, 0, 0.2), "fox_fur", scale=(2.0, 0.7, 0.75))
+    sphere(g, 0.055, (0.16, -0.02, 0.17), "paint_white", scale=(0.9, 0.9, 1.1))
+    sphere(g, 0.065, (0.25, 0, 0.29), "fox_fur")
+    cyl(g, 0.036, 0.1, (0.33, 0, 0.27), "fox_fur", rot=(0, 90, 0), radius2=0.008)
+    sphere(g, 0.011, (0.38, 0, 0.27), "black")
+    sphere(g, 0.009, (0.28, -0.055, 0.31), "black")
+    for dy in (-0.025, 0.025):
+        prism(g, [(-0.022, 0), (0.022, 0), (0.004, 0.065)], 0.012, (0.24, dy, 0.33), "fox_fur", rot=(90, 0, 0))
+    for dx in (-0.13, 0.13):
+        for dy in (-0.04, 0.04):
+            cyl(g, 0.013, 0.15, (dx, dy, 0.075), "black")
+    for k, (x, z, r) in enumerate(((-0.26, 0.17, 0.06), (-0.36, 0.13, 0.065), (-0.46, 0.1, 0.055))):
+        sphere(g, r, (x, 0, z), "fox_fur", scale=(1.3, 0.8, 0.8))
+    sphere(g, 0.045, (-0.54, 0, 0.085), "paint_white", scale=(1.2, 0.8, 0.8))
+
+
 def painted_ship(g):
     """A ship in a storm on a panel (x along, z up): painted on both faces, so the lid reads
     whichever way it opens."""
@@ -79,6 +98,8 @@ def north(locks):
     box(slot, (0.2, 0.02, 0.015), (0, -0.005, 0), "black", bevel=0)
     f.knob(leaf, 0.38, -0.02, 1.0, r=0.03)
     sock = group("door_socket", leaf, (0, -0.04, 1.42), default="empty")
+    # Drawn larger than the medallion in the hand, so that setting it reads from the room.
+    sock.scale = (1.3, 1.3, 1.3)
     cyl(sock, 0.1, 0.02, (0, -0.01, 0), "brass", rot=(90, 0, 0))
     torus(sock, 0.1, 0.014, (0, -0.02, 0), "brass", rot=(90, 0, 0))
     for sx in (-1, 1):
@@ -205,8 +226,7 @@ def east(locks):
     church = group("church", garden, (0.8, 2.85, 0.1))
     box(church, (0.2, 0.02, 0.3), (0, 0, 0), "window_dark", bevel=0)
     box(church, (0.05, 0.021, 0.08), (0, 0, 0.05), "window_lit", bevel=0)
-    fox = group("fox", garden, (-0.6, 1.5, -0.9))
-    sphere(fox, 0.1, (0, 0, 0.1), "paint_red", scale=(1.6, 0.6, 0.7))
+    fox_figure(group("fox", garden, (-0.6, 1.5, -0.975)))
     pane = group("window_pane", win, (0, 0.02, 0.65))
     for variant, ang in (("shut", 0), ("open", 75)):
         for sx in (-1, 1):
@@ -238,7 +258,10 @@ def east(locks):
     d1 = bpy.data.objects["drawer_1"]
     floor1 = group("drawer_1_floor", d1, (0, -0.3 + 0.2, -0.06), variant="clasp_key|empty")
     detail("drawer_1_floor_mark", floor1, (0, 0, 0), 0.1)
-    items.clasp_key(d1, (0.05, -0.1, -0.06), variant="clasp_key", spot="clasp_key")
+    # A pale cloth on the drawer's floor: the steel key and its tag stand out on it, and
+    # once the key is taken the bare cloth shows it is gone.
+    box(floor1, (0.5, 0.3, 0.004), (0.02, 0, 0.002), "linen", bevel=0.001)
+    items.clasp_key(d1, (0.05, -0.1, -0.056), variant="clasp_key", spot="clasp_key")
     for zc in (0.43, 0.2):
         box(sb, (1.04, 0.025, 0.2), (0, -0.26, zc), "oak", bevel=0.006)
         f.handle(sb, 0, -0.27, zc, w=0.16)
@@ -256,7 +279,9 @@ def east(locks):
     prism(pl4, [(-0.01, 0.015), (0.005, 0.0), (-0.002, 0.0), (0.01, -0.015), (-0.005, 0.0), (0.002, 0.0)], 0.004,
           (-0.035, -0.004, 0), "paint_yellow", rot=(90, 0, 0))
     items.light_bulb(b4, (0, 0, 0.07), spot="light_bulb", tag="box_4_cotton")
-    cable = group("box_4_cable", b4, (0.14, 0.05, 0.05))
+    # The cable belongs to the sideboard, not to the box: a camera framing box 4 frames the
+    # box and its wheels, not the cable's length.
+    cable = group("box_4_cable", sb, (0.344, 0.015, 0.93), (0, 0, -6))
     cyl(cable, 0.008, 0.7, (0.0, 0.0, -0.3), "black", rot=(0, 10, 0))
     f.candle(sb, -0.52, 0.12, 0.82, h=0.18)
     # The tray clear of box 4, with a decanter standing up on it so it reads from the room.
@@ -355,8 +380,11 @@ def south(locks):
     box(blot, (0.5, 0.36, 0.008), (0, 0, 0.004), "velvet_green", bevel=0.002)
     f.drawer(desk, "drawer_2", 0.56, 0.11, 0.48, (0, -0.32, 0.66), "walnut", open_states=("half_and_bulb", "empty"))
     d2 = bpy.data.objects["drawer_2"]
-    group("drawer_2_floor", d2, (0, -0.1, -0.04), variant="half_and_bulb|empty")["radius"] = 0.08
-    items.key_shank(d2, "key_shank", (-0.08, -0.1, -0.04), "half", variant="half_and_bulb")
+    floor2 = group("drawer_2_floor", d2, (0, -0.1, -0.04), variant="half_and_bulb|empty")
+    floor2["radius"] = 0.08
+    # A sheet of blotting paper, so the brass half and the sooty bulb stand out on it.
+    box(floor2, (0.44, 0.3, 0.003), (0, 0, 0.0015), "paper", bevel=0)
+    items.key_shank(d2, "key_shank", (-0.1, -0.1, -0.037), "half", variant="half_and_bulb")
     items.light_bulb(d2, (0.1, -0.1, -0.02), variant="half_and_bulb", spot="spare_bulb", blackened=True, lying=True)
     letter = group("desk_letter", desk, (-0.3, 0.0, 0.77), (0, 0, 10))
     box(letter, (0.23, 0.31, 0.003), (0, 0, 0.002), "paper", bevel=0)
@@ -390,8 +418,17 @@ def south(locks):
         cyl(shut, 0.235, 0.05, (sx, -0.23, 0.0), "iron", rot=(0, 90, 0))
     opened = group("chest_lid_open", lid, (0, 0, 0), (-105, 0, 0), spot=False)
     opened["variant"] = "open"
-    cyl(opened, 0.23, 0.82, (0, -0.23, 0.0), "oak", rot=(0, 90, 0))
-    ship = group("chest_ship", opened, (0, -0.23, -0.1), (90, 0, 0), spot=False)
+    # Open, the lid is a half shell (staves and two end caps): its hollow faces the room,
+    # with the painted ship on a board across it.
+    n = 9
+    for k in range(n):
+        th = math.pi * (k + 0.5) / n
+        box(opened, (0.82, 0.23 * math.pi / n + 0.006, 0.025), (0, -0.23 + 0.23 * math.cos(th), 0.23 * math.sin(th)),
+            "oak", rot=(math.degrees(th) - 90, 0, 0), bevel=0.003)
+    half = [(-0.23 * math.sin(math.pi * k / 16), 0.23 * math.cos(math.pi * k / 16)) for k in range(17)]
+    for sx in (-1, 1):
+        prism(opened, half, 0.03, (sx * 0.395, -0.23, 0.0), "walnut", rot=(0, 90, 0))
+    ship = group("chest_ship", opened, (0, -0.23, 0.004), (90, 0, 0), spot=False)
     painted_ship(ship)
     hasp = group("chest_hasp", ch, (0, -0.24, 0.42))
     box(hasp, (0.08, 0.02, 0.12), (0, 0, 0), "brass", bevel=0.01)
@@ -426,7 +463,10 @@ def south(locks):
                           inside, (0, 0, zc), spot="cupboard_shelf")
             box(shelf, (0.9, 0.48, 0.025), (0, 0, 0), "oak")
         if variant == "open":
-            items.key_shank(inside, "key_shank_right", (0.2, -0.05, 1.48), "half", spot="key_shank")
+            # On the middle shelf beside box 2, which the view looks down on (the top shelf
+            # is at eye height and hides what lies on it).
+            half = items.key_shank(inside, "key_shank_right", (0.21, -0.17, 0.9625), "half", spot="key_shank")
+            half.rotation_euler[2] = math.radians(30)
     f.lock_box(None, "box_2", (0, 0, 0), (0, 0, 0), "red_wood", lid_mat="brass", size=(0.34, 0.24, 0.2), dials=9,
                switches=True)
     b2 = move("box_2", cup, (-0.05, -0.02, 0.975), 0)
@@ -507,13 +547,10 @@ def west(locks):
     box(cab, (0.7, 0.1, 0.8), (0, 0, 0), "iron", bevel=0.01)
     crest = group("cabinet_crest", cab, (0, -0.07, 0.3))
     for k in range(4):
-        clues.season_sign(crest, clues.SEASONS[k], ((k - 1.5) * 0.1, 0, 0))
+        clues.season_sign(crest, clues.SEASONS[k], ((k - 1.5) * 0.135, 0, 0))
     box(cab, (0.6, 0.03, 0.62), (0, -0.06, -0.05), "steel", variant="shut", bevel=0.01)
-    # The pull hangs below the wheels, clear of the fourth one, so each has its own place to tap.
-    f.dial_row(cab, "cabinet", 4, (-0.06, -0.08, 0.0), 0.1, r=0.03, pull=False)
-    pull = group("cabinet_pull", cab, (-0.06, -0.08, -0.2))
-    cyl(pull, 0.015, 0.03, (0, -0.015, 0), "brass", rot=(90, 0, 0))
-    sphere(pull, 0.027, (0, -0.035, 0), "brass")
+    # Wide-set wheels and the pull's big ring hanging under their middle: each its own place to tap.
+    f.dial_row(cab, "cabinet", 4, (0.0, -0.08, 0.02), 0.135, r=0.042, pull_below=True)
     box(cab, (0.6, 0.03, 0.62), (-0.32, -0.36, -0.05), "steel", rot=(0, 0, 80), variant="open", bevel=0.01)
     inside = group("cabinet_inside", cab, (0, -0.02, -0.05), variant="open")
     box(inside, (0.58, 0.02, 0.6), (0, 0, 0), "velvet_green", bevel=0)
@@ -542,7 +579,9 @@ def west(locks):
     slot = group("shelf_slot", sh, (-0.3, -0.24, 1.45), default="torch")
     box(slot, (0.3, 0.02, 0.05), (0, 0, 0), "brass", bevel=0.006)
     box(slot, (0.22, 0.025, 0.015), (0, -0.004, 0), "black", bevel=0)
-    items.pocket_torch(sh, (-0.32, -0.29, 1.41), spot="pocket_torch")
+    torch = items.pocket_torch(sh, (-0.32, -0.29, 1.41), spot="pocket_torch")
+    torch.scale = (1.5, 1.5, 1.5)
+    torch.rotation_euler[2] = math.radians(-25)
     sso = group("shelf_socket", sh, (0.0, -0.24, 1.36), default="empty")
     box(sso, (0.1, 0.02, 0.1), (0, 0, 0), "brass", bevel=0.006)
     cyl(sso, 0.012, 0.03, (0, -0.01, 0), "black", rot=(90, 0, 0), verts=12, variant="empty")
@@ -593,9 +632,9 @@ def west(locks):
     cyl(st, 0.05, 0.02, (0, -0.13, 1.05), "black", rot=(90, 0, 0), variant="waiting")
     items.medallion(st, (0, -0.135, 1.05), (90, 0, 0), "finished", variant="answered", spot=False)
     plinth = group("plinth_dial", st, (0, -0.2, 0.68), variant="answered")
-    box(plinth, (0.4, 0.02, 0.2), (0, 0.02, 0), "black", bevel=0)
-    f.dial_row(plinth, "plinth_dial", 5, (-0.031, -0.005, 0.0), 0.062, r=0.02)
-    box(st, (0.4, 0.03, 0.22), (0, -0.19, 0.68), "marble", variant="waiting", bevel=0.01)
+    box(plinth, (0.48, 0.02, 0.3), (0, 0.02, -0.05), "black", bevel=0)
+    f.dial_row(plinth, "plinth_dial", 5, (0.0, -0.005, 0.03), 0.085, r=0.028, pull_below=True)
+    box(st, (0.5, 0.03, 0.32), (0, -0.19, 0.63), "marble", variant="waiting", bevel=0.01)
     eyes = placed("statue_eyes", "west", 1.85, 0, 0.35)
     for sx in (-1, 1):
         sphere(eyes, 0.026, (sx * 0.04, -0.1, 1.34), "stone")
