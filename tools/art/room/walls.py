@@ -465,8 +465,9 @@ def south(locks):
         if variant == "open":
             # On the middle shelf beside box 2, which the view looks down on (the top shelf
             # is at eye height and hides what lies on it).
-            half = items.key_shank(inside, "key_shank_right", (0.21, -0.17, 0.9625), "half", spot="key_shank")
-            half.rotation_euler[2] = math.radians(30)
+            half = items.key_shank(inside, "key_shank_right", (0.23, -0.17, 0.9625), "half", spot="key_shank")
+            half.rotation_euler[2] = math.radians(-10)
+            half.scale = (1.25, 1.25, 1.25)
     f.lock_box(None, "box_2", (0, 0, 0), (0, 0, 0), "red_wood", lid_mat="brass", size=(0.34, 0.24, 0.2), dials=9,
                switches=True)
     b2 = move("box_2", cup, (-0.05, -0.02, 0.975), 0)
