@@ -251,6 +251,7 @@ def make_materials():
     m["bulb_sooty"] = plain("bulb_sooty", (0.32, 0.27, 0.22), rough=0.25, alpha=0.92)
     # A fox's orange, with a little glow of its own so that it reads against the night snow.
     m["fox_fur"] = plain("fox_fur", (0.8, 0.33, 0.07), rough=0.9, emit=0.6)
+    m["glass_dark"] = plain("glass_dark", (0.05, 0.08, 0.12), rough=0.05, metal=0.3)
     m["glass"] = plain("glass", (0.7, 0.8, 0.85), rough=0.05, alpha=0.25)
     m["mirror_dark"] = plain("mirror_dark", (0.04, 0.05, 0.06), rough=0.15, metal=0.6)
     m["mirror_lit"] = plain("mirror_lit", (0.8, 0.9, 1.0), rough=0.05, metal=1.0)

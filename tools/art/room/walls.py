@@ -174,9 +174,17 @@ def north(locks):
     box(under, (0.08, 0.12, 0.004), (0.2, -0.05, -0.39), "paper", bevel=0)
     f.lock_box(None, "box_1", (0, 0, 0), (0, 0, 0), "walnut", dials=4)
     b1 = move("box_1", con, (-0.15, -0.02, 0.8), 6)
-    lid_faces = group("box_1_lid_faces", bpy.data.objects["box_1_lid"], (0, 0, 0.2), spot=False)
+    # Four little clock faces without hands, on top of the lid's brass plate: rims and hour marks.
+    lid_faces = group("box_1_lid_faces", bpy.data.objects["box_1_lid"], (0, 0, 0.211), spot=False)
     for k in range(4):
-        cyl(lid_faces, 0.028, 0.006, (-0.105 + k * 0.07, 0, 0.003), "paper", variant="shut")
+        x = -0.075 + k * 0.05
+        cyl(lid_faces, 0.021, 0.003, (x, 0, 0.0015), "ceramic", variant="shut", verts=32)
+        torus(lid_faces, 0.021, 0.0022, (x, 0, 0.003), "brass", variant="shut")
+        for h in range(12):
+            a = h * math.pi / 6
+            box(lid_faces, (0.0018, 0.005 if h % 3 == 0 else 0.003, 0.001),
+                (x + 0.016 * math.sin(a), 0.016 * math.cos(a), 0.0033), "ink", rot=(0, 0, -math.degrees(a)),
+                variant="shut", bevel=0)
     items.dynamo(b1, (0, 0, 0.06), "folded", spot="dynamo", tag="box_1_straw")
     detail("box_1_lining", b1, (0, 0, 0.05), 0.12)
     diary = group("diary", con, (0.3, -0.05, 0.81), (0, 0, -12))
@@ -184,7 +192,8 @@ def north(locks):
     box(diary, (0.2, 0.27, 0.05), (0, 0, 0.025), "leather_red", bevel=0.008)
     box(diary, (0.19, 0.26, 0.042), (0.008, 0, 0.025), "paper", bevel=0.002)
     box(diary, (0.025, 0.27, 0.004), (0.07, 0, 0.052), "brass", bevel=0)
-    f.candle(con, 0.42, 0.1, 0.8, h=0.16)
+    # An oil lamp, not a candle: the only candle a player is meant to light is the stand's.
+    f.lantern(con, 0.42, 0.1, 0.8)
     wc = placed("wall_clocks", "north", 0.55, 1.5, 0.03)
     box(wc, (1.4, 0.03, 0.04), (0, 0.0, -0.19), "walnut", bevel=0.01)
     clues.clocks(wc, locks["Veskbox1Answer"])
@@ -195,9 +204,24 @@ def north(locks):
     sphere(por, 0.09, (0, -0.04, 0.14), "wax", scale=(0.8, 0.3, 1.0))
     box(por, (0.3, 0.02, 0.34), (0, -0.035, -0.14), "ink", bevel=0.03)
     tel = group("portrait_telescope", por, (0.17, -0.04, 0.05))
-    cyl(tel, 0.015, 0.25, (0, 0, 0), "brass", rot=(0, 50, 0))
+    # A brass telescope on a tripod: three draw tubes, rings at the joints, a glass at the end.
+    tube = group("portrait_telescope_tube", tel, (0, 0, 0), (0, 50, 0), spot=False)
+    for z, r, length in ((-0.06, 0.022, 0.11), (0.035, 0.017, 0.09), (0.11, 0.011, 0.07)):
+        cyl(tube, r, length, (0, 0, z), "brass")
+        torus(tube, r, 0.003, (0, 0, z + length / 2), "lamp_brass")
+    cyl(tube, 0.019, 0.004, (0, 0, -0.117), "glass_dark")
+    for a in (-25, 0, 25):
+        cyl(tel, 0.004, 0.22, (0.11 * math.sin(math.radians(a)), 0, -0.11), "walnut", rot=(0, a, 0))
     owl = group("portrait_owl", por, (-0.17, -0.04, -0.15))
-    sphere(owl, 0.04, (0, 0, 0), "stone", scale=(1, 0.4, 1.3))
+    # The painted owl: a brown body, a round head with ear tufts, big pale eyes and a beak.
+    sphere(owl, 0.045, (0, 0, 0), "leather", scale=(0.9, 0.4, 1.2))
+    sphere(owl, 0.037, (0, -0.003, 0.07), "leather", scale=(1, 0.45, 0.9))
+    for sx in (-1, 1):
+        prism(owl, [(-0.01, 0), (0.01, 0), (sx * 0.008, 0.025)], 0.008, (sx * 0.024, -0.005, 0.09), "leather",
+              rot=(90, 0, 0))
+        cyl(owl, 0.013, 0.004, (sx * 0.016, -0.02, 0.072), "paint_yellow", rot=(90, 0, 0))
+        cyl(owl, 0.006, 0.005, (sx * 0.016, -0.022, 0.072), "ink", rot=(90, 0, 0))
+    prism(owl, [(-0.005, 0), (0.005, 0), (0, -0.012)], 0.006, (0, -0.02, 0.06), "paint_yellow", rot=(90, 0, 0))
     plate = group("portrait_plate", por, (0, -0.03, -0.43))
     box(plate, (0.16, 0.01, 0.04), (0, 0, 0), "brass", bevel=0.003)
 
@@ -474,6 +498,15 @@ def south(locks):
     b2["variant"] = "open|half_taken"
     lidfront = group("box_2_lid_house", bpy.data.objects["box_2_lid"], (0, -0.125, 0.19), spot=False)
     box(lidfront, (0.2, 0.004, 0.02), (0, 0, 0), "paint_white", variant="shut", bevel=0)
+    # On the lid's top plate: a painted house front, its nine windows blank.
+    house = group("box_2_lid_front", bpy.data.objects["box_2_lid"], (0, 0.005, 0.2105), spot=False)
+    box(house, (0.15, 0.085, 0.001), (0, -0.012, 0.0005), "paint_white", variant="shut", bevel=0)
+    prism(house, [(-0.085, 0.03), (0.085, 0.03), (0, 0.07)], 0.001, (0, 0, 0.0005), "paint_red", variant="shut")
+    box(house, (0.022, 0.004, 0.0012), (0, -0.052, 0.0011), "walnut", variant="shut", bevel=0)
+    for row in range(3):
+        for col in range(3):
+            box(house, (0.024, 0.016, 0.0012), ((col - 1) * 0.042, 0.016 - row * 0.024, 0.0011), "window_dark",
+                variant="shut", bevel=0)
     items.medallion(b2, (0, 0, 0.06), (0, 0, 0), "empty", spot="medallion", tag="box_2_tray")
     sketch = group("box_2_sketch", b2, (0, 0, 0.052))
     box(sketch, (0.2, 0.15, 0.002), (0, 0, 0), "paper", bevel=0)
