@@ -568,9 +568,11 @@ def west(locks):
     for zc in zs:
         box(prop, (1.0, 0.02, 0.3), (0, -0.025, zc - 1.11), "wainscot", bevel=0.02)
         sphere(prop, 0.03, (0, -0.04, zc - 1.11), "brass")
-    fallen = group("alcove_floor", pan, (0, -0.5, 0.03), variant="gone|falling")
+    # Fallen, the five panels lean in a stack against the alcove's back under the cabinet,
+    # clear of the trapdoor in front of it.
+    fallen = group("alcove_floor", pan, (0, 0.3, 0.0), variant="gone|falling")
     for k in range(5):
-        box(fallen, (1.1, 0.4, 0.04), (0.02 * k, -0.05 * k, 0.02 + k * 0.04), "wainscot", rot=(0, 0, 3 * k - 6))
+        box(fallen, (1.1, 0.04, 0.42), (0.015 * k, 0.05 - 0.06 * k, 0.205), "wainscot", rot=(-12, 0, 2 * k - 4))
     # The alcove behind: a shallow stone recess with the cabinet and the sealed keyhole.
     al = placed("alcove", "west", -1.25, 0, -0.5, spot=False)
     box(al, (1.3, 0.05, 2.25), (0, 0.0, 1.125), "stone_block", bevel=0)
