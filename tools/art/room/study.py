@@ -8,6 +8,7 @@ import bpy
 
 import below
 import furniture as f
+import outside
 import walls
 from lib import box, cyl, detail, group, prism, sphere, torus
 from place import HALF_D, HALF_W, H, W, D, WALL_ROT, at
@@ -205,3 +206,4 @@ def build(locks):
     walls.build(locks)
     below.build(locks)
     lights()
+    outside.build(locks)
