@@ -1,15 +1,13 @@
 #!/usr/bin/python3
 """Tests of the pictures' content digests: a change to the model stales the pictures it can
 reach and leaves the others alone. Builds the model in Blender where it is installed."""
-import json
 import os
 import shutil
-import subprocess
 import sys
 import unittest
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
-ROOM = os.path.join(ROOT, "tools", "art", "room")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import blender_probe  # noqa: E402
 
 # Builds the model once, takes the digests of a few rows, then changes one thing at a time
 # (and puts it back) and takes them again.
@@ -94,14 +92,7 @@ SHUT_OFF = WALLS[:2]  # the walls whose frames do not show the trapdoor, round w
 class Digests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        env = dict(os.environ, ROOM=ROOM, SETTINGS=os.path.join(ROOT, "content", "settings.json"),
-                   PICTURES=json.dumps(WALLS + CELLAR), WALLS=json.dumps(WALLS), LIGHT="chandelier_light", HIDE="globe")
-        run = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", PROBE], env=env,
-                             capture_output=True, text=True, timeout=290)
-        lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
-        if not lines:
-            raise AssertionError("the probe failed:\n" + run.stdout[-3000:] + run.stderr[-3000:])
-        cls.d = json.loads(lines[0][6:])
+        cls.d = blender_probe.run(PROBE, PICTURES=WALLS + CELLAR, WALLS=WALLS, LIGHT="chandelier_light", HIDE="globe")
 
     def changed(self, key):
         return {p for p in self.d["base"] if self.d[key][p] != self.d["base"][p]}
@@ -128,5 +119,5 @@ class Digests(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    sys.path.insert(0, ROOM)
+    sys.path.insert(0, blender_probe.ROOM)
     unittest.main()

@@ -20,8 +20,8 @@ SET = (0.0, 0.0, -500.0)
 # study window is in the east wall, as it is in the room.
 HOUSE_W, HOUSE_D, EAVES, RIDGE = 8.0, 9.0, 6.0, 11.2
 STUDY_WINDOW = (HOUSE_W / 2, 3.2, 0.9, 1.3, 1.4)  # x of the wall, y centre, sill z, width, height
-GATE = (6.5, -16.0)
-CHURCH = (26.0, -34.0)
+GATE = (6.5, -11.0)
+CHURCH = (22.0, -28.0)
 HATCH = (9.0, 7.5)
 
 
@@ -65,7 +65,7 @@ def materials():
     m["snow"] = noisy("snow", (0.66, 0.72, 0.84), (0.80, 0.84, 0.92), scale=0.8, rough=0.75, bump=0.08,
                       specular=0.35)
     _object_coords(m["snow"])
-    m["snow_dent"] = plain("snow_dent", (0.28, 0.34, 0.5), rough=0.9)
+    m["snow_dent"] = plain("snow_dent", (0.18, 0.23, 0.38), rough=0.9)
     m["house_render"] = noisy("house_render", (0.30, 0.27, 0.23), (0.38, 0.34, 0.28), scale=0.7, rough=0.95,
                               bump=0.05)
     _object_coords(m["house_render"])
@@ -74,7 +74,7 @@ def materials():
     m["hedge"] = noisy("hedge", (0.01, 0.035, 0.02), (0.025, 0.06, 0.03), scale=3.0, rough=0.95, bump=0.3)
     m["frame_paint"] = plain("frame_paint", (0.55, 0.55, 0.5), rough=0.6)
     m["pane_night"] = plain("pane_night", (0.015, 0.02, 0.035), rough=0.15, metal=0.3)
-    m["light_pool"] = plain("light_pool", (1.0, 0.72, 0.4), emit=0.4, alpha=0.2)
+    m["light_pool"] = plain("light_pool", (1.0, 0.72, 0.4), emit=0.15, alpha=0.15)
     m["moon"] = plain("moon", (0.85, 0.9, 1.0), emit=6.0)
     m["star"] = plain("star", (0.8, 0.85, 1.0), emit=8.0)
     m["skin"] = plain("skin", (0.62, 0.42, 0.32), rough=0.7)
@@ -220,7 +220,7 @@ def study_window(g):
     # Three thin layers, each shorter than the last, so the pool fades away from the wall.
     for variant, name in (("lit", "outside_pool_lit"), ("open", "outside_pool_open")):
         pool = group(name, sw, variant=variant, spot=False)
-        for k, reach in enumerate((3.2, 2.4, 1.6)):
+        for k, reach in enumerate((2.0, 1.4, 0.8)):
             prism(pool, [(0, -w / 2), (0, w / 2), (reach, w * (0.5 + reach * 0.22)), (reach, -w * (0.5 + reach * 0.22))],
                   0.004, (x + 0.22, yc, 0.01 + 0.005 * k), "light_pool")
     # The study behind the opening: its walls and shelves show only through the open window.
@@ -353,24 +353,26 @@ def hatch(g):
     hx, hy = HATCH
     ht = group("outside_hatch", g, (hx, hy, 0), (0, 0, -35), default="shut", spot=False)
     for sx in (-1, 1):
-        box(ht, (0.2, 1.5, 0.25), (sx * 0.65, 0, 0.08), "stone_block", bevel=0.02)
-        box(ht, (1.5, 0.2, 0.25), (0, sx * 0.75, 0.08), "stone_block", bevel=0.02)
+        box(ht, (0.22, 2.0, 0.3), (sx * 0.89, 0, 0.1), "stone_block", bevel=0.02)
+        box(ht, (2.0, 0.22, 0.3), (0, sx * 0.89, 0.1), "stone_block", bevel=0.02)
     shut = group("outside_hatch_shut", ht, variant="shut", spot=False)
     for sx in (-1, 1):
-        box(shut, (0.55, 1.3, 0.06), (sx * 0.28, 0, 0.2), "oak", bevel=0.01)
-    box(shut, (1.3, 1.4, 0.08), (0, 0, 0.25), "snow", bevel=0.04)
+        box(shut, (0.78, 1.78, 0.06), (sx * 0.39, 0, 0.22), "oak", bevel=0.01)
+    box(shut, (1.8, 1.9, 0.08), (0, 0, 0.28), "snow", bevel=0.04)
     opened = group("outside_hatch_open", ht, variant="open", spot=False)
-    box(opened, (1.1, 1.3, 0.05), (0, 0, 0.0), "black", bevel=0)
+    box(opened, (1.56, 1.56, 0.05), (0, 0, 0.0), "black", bevel=0)
     for sx in (-1, 1):
-        leaf = group("outside_hatch_leaf", opened, (sx * 0.55, 0, 0.22), (0, sx * -100, 0), spot=False)
-        box(leaf, (0.55, 1.3, 0.06), (-sx * 0.28, 0, 0), "oak", bevel=0.01)
-        for yb in (-0.45, 0.45):
-            box(leaf, (0.5, 0.06, 0.02), (-sx * 0.28, yb, -0.04), "iron", bevel=0.005)
+        leaf = group("outside_hatch_leaf", opened, (sx * 0.78, 0, 0.26), (0, sx * -100, 0), spot=False)
+        box(leaf, (0.78, 1.78, 0.06), (-sx * 0.39, 0, 0), "oak", bevel=0.01)
+        for yb in (-0.6, 0.6):
+            box(leaf, (0.72, 0.07, 0.02), (-sx * 0.39, yb, -0.04), "iron", bevel=0.005)
         # The snow slid off when it was thrown open.
         sphere(leaf, 0.3, (-sx * 0.1, 0, 0.05), "snow", scale=(1.4, 2.2, 0.3))
     for sx in (-1, 1):
-        box(opened, (0.05, 0.05, 1.2), (sx * 0.25, 0.5, -0.3), "iron", rot=(-15, 0, 0), bevel=0.005)
-    sphere(opened, 0.5, (0.9, -0.3, 0.0), "snow", scale=(0.9, 1.5, 0.35))
+        box(opened, (0.05, 0.05, 1.2), (sx * 0.3, 0.6, -0.25), "iron", rot=(-15, 0, 0), bevel=0.005)
+    for k in range(3):
+        box(opened, (0.6, 0.04, 0.04), (0, 0.62 - 0.04 * k, 0.15 - k * 0.3), "iron", bevel=0.005)
+    sphere(opened, 0.5, (1.3, -0.3, 0.0), "snow", scale=(0.9, 1.5, 0.35))
 
 
 def footprints(g):
@@ -391,7 +393,7 @@ def footprints(g):
             while step < seg:
                 px, py = ax + ux * step, ay + uy * step
                 o = 0.13 * (1 if side else -1)
-                dent = sphere(trail, 0.16, (px - uy * o, py + ux * o, 0.0), "snow_dent", scale=(1.0, 0.45, 0.12))
+                dent = sphere(trail, 0.16, (px - uy * o, py + ux * o, 0.0), "snow_dent", scale=(1.25, 0.55, 0.12))
                 dent.rotation_euler = (0, 0, math.radians(heading))
                 side ^= 1
                 step += 0.45
@@ -443,8 +445,8 @@ def garden(g):
             continue  # the garden itself stays level, so nothing in it hides behind a drift
         sphere(ground, 1.0, (x, y, 0), "snow", scale=(rng.uniform(3, 9), rng.uniform(3, 9), rng.uniform(0.3, 0.9)))
     sphere(ground, 1.0, (CHURCH[0] + 6, CHURCH[1] - 8, -3.0), "snow", scale=(40, 30, 5.0))
-    for loc, height in (((-7.0, -6.0, 0), 7.5), ((-10.0, 6.0, 0), 9.0), ((12.0, -4.0, 0), 8.0), ((-6.0, 14.0, 0), 8.0),
-                        ((15.0, 12.0, 0), 7.0), ((12.5, -11.0, 0), 6.0), ((-4.0, -12.0, 0), 5.5)):
+    for loc, height in (((-7.0, -6.0, 0), 7.5), ((-10.0, 6.0, 0), 9.0), ((-2.0, -9.0, 0), 8.0), ((-6.0, 14.0, 0), 8.0),
+                        ((15.0, 12.0, 0), 7.0), ((13.5, 2.0, 0), 6.0), ((-4.0, -12.0, 0), 5.5)):
         tree(ground, loc, height, rng)
     # Hedges along the garden's sides, snow on top.
     for hx, hy, lx, ly in ((-13.0, 0.0, 1.2, 30.0), (2.0, 18.0, 32.0, 1.2)):
