@@ -585,6 +585,12 @@ void SdlPlatform::submit(const DrawList& list) {
     pictures_->set_cap(cache_cap_for(cache_views_, box));
   }
   if (options_.arrival) options_.arrival->begin_frame();
+  if (options_.fonts_arriving && !options_.fonts_arriving()) {
+    // The rest of the fonts are in: the texts drawn without them are drawn again.
+    options_.fonts_arriving = nullptr;
+    text_->set_fonts(default_font_files(options_.content_dir, system_language()));
+    redraw_ = true;
+  }
   DrawList ads;
   if (ads_) ads_->present(ads, screen());
   // An idle frame is the frame on screen again: it stays there as it is.

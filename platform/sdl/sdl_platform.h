@@ -60,6 +60,8 @@ struct SdlOptions {
   std::function<void(double)> sleep;    // waits that many seconds; empty: SDL_Delay (tests set one)
   std::shared_ptr<PictureArrival> arrival;  // null: every picture is on the disk
   std::function<bool(const std::string&)> clip_arriving;  // true for a clip on its way; null: all here
+  // True while fonts of the content's fonts/ folder are on their way; null: all here.
+  std::function<bool()> fonts_arriving;
   // The share sheet instead of saving into the pictures folder.
   std::function<std::unique_ptr<ShareSheet>(Recorder*, DesktopShareSheet::Notify)> make_share_sheet;
 };

@@ -99,9 +99,22 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<FontFace> font_fi
   if (fonts_.empty() && log_) log_("no font was found: labels are not drawn");
 }
 
-TextRenderer::~TextRenderer() {
+TextRenderer::~TextRenderer() { drop_all(); }
+
+void TextRenderer::drop_all() {
   for (auto& [key, c] : cache_) SDL_DestroyTexture(c.laid.texture);
+  cache_.clear();
+  bytes_ = 0;
   for (auto& [key, f] : open_) TTF_CloseFont(f);
+  open_.clear();
+  broken_.clear();
+  opened_faces_.clear();
+  coverage_.clear();
+}
+
+void TextRenderer::set_fonts(std::vector<FontFace> font_files) {
+  drop_all();
+  fonts_ = std::move(font_files);
 }
 
 TTF_Font* TextRenderer::font(int index, int px_size) {

@@ -62,6 +62,9 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   bool has_fonts() const { return !fonts_.empty(); }
+  // A new chain in place of the old one (fonts that arrived after the start): letters no
+  // font drew are looked for again, and every text is laid out anew when next asked for.
+  void set_fonts(std::vector<FontFace> font_files);
   // How many faces of the chain have been opened so far (at any size).
   std::size_t faces_opened() const { return opened_faces_.size(); }
   // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
@@ -86,6 +89,7 @@ class TextRenderer {
   };
   TTF_Font* font(int index, int px_size);  // null for a face that will not open
   int first_usable();                      // the first face that opens (0 when none)
+  void drop_all();                         // closes every font, forgets every text
   struct Line {
     size_t begin, end;
     int width;

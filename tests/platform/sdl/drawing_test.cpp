@@ -134,6 +134,40 @@ TEST_F(DrawingTest, FontFacesOpenOnlyWhenALetterNeedsThem) {
   EXPECT_EQ(log.size(), 1u) << "the broken face was tried again";
 }
 
+// Fonts that arrive after the start (a browser fetches the large ones after the first
+// frame): letters no font drew are looked for again, and the texts on screen are drawn
+// again with the new chain from the frame after the arrival.
+TEST_F(DrawingTest, FontsThatArriveLaterAreUsedAndTheTextsRedrawn) {
+  const std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::filesystem::path cjk = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  platform::sdl::TextRenderer chain(nullptr, {{latin, 0}}, nullptr);
+  EXPECT_EQ(chain.measure("A日", 40, 0).missing, U"日");
+  chain.set_fonts({{latin, 0}, {cjk, 0}});
+  EXPECT_EQ(chain.measure("A日", 40, 0).missing, U"") << "a letter missing before the new chain is still missing";
+  EXPECT_EQ(chain.font_for(U'日'), 1);
+
+  bool arriving = true;
+  platform::sdl::SdlOptions options;
+  options.fonts_arriving = [&] { return arriving; };
+  engine_.reset();
+  platform_ = open(kW, kH, options);
+  ASSERT_TRUE(platform_);
+  engine_ = std::make_unique<engine::Engine>(*platform_, content_.path());
+  ASSERT_EQ(engine_->load_scene_now("fixture"), "");
+  auto wide = [&] { return ink(shot(), px(345), py(1070), px(735), py(1250)); };
+  std::string before = wide();
+  ASSERT_GT(count(before), 100);
+  // The content's own fonts come first in the chain: a serif face draws the label's M.
+  std::filesystem::create_directories(content_.path() / "fonts");
+  std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", content_.path() / "fonts" / "1-Serif.ttf");
+  EXPECT_EQ(wide(), before) << "the chain changed before the fonts were said to be in";
+  arriving = false;
+  std::string after = wide();
+  EXPECT_NE(after, before) << "the label was not drawn again with the font that arrived";
+  EXPECT_GT(count(after), 100);
+  EXPECT_EQ(wide(), after);
+}
+
 TEST_F(DrawingTest, LetterFadeDrawsOnlyTheVisibleLettersAtTheirAlpha) {
   engine::Object* fade = engine_->scene().find("Fade");
   ASSERT_TRUE(fade && fade->label);
