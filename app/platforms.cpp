@@ -55,6 +55,7 @@ platform::sdl::SdlOptions window_options(const console::Options& options, const 
   so.audio_after_first_frame = true;  // and no sound before the first tap
   so.prefetching = platform::sdl::Prefetching::PerFrame;
   so.arrival = std::make_shared<platform::web::PictureFetcher>(content_dir / "art", content_dir / "art-index.txt", "art/");
+  so.fonts_arriving = platform::web::files_arriving(content_dir, content_dir / "fonts-arriving.txt");
   so.clip_arriving = platform::web::clips_arriving(content_dir, content_dir / "audio-index.txt",
                                                    content_dir / "audio-fetched.txt");
   so.make_share_sheet = [](platform::Recorder* recorder, platform::sdl::DesktopShareSheet::Notify notify) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for a phone's browser into build-web/ (page, code, content package,
-# pictures, fonts cut to the characters the content uses, icons, offline worker).
+# pictures, fonts cut to the characters the content uses, icons, offline worker). The code
+# is cut in two, what the boot's first frame runs and the rest (recorded in Chromium).
 #   scripts/web.sh                       build
 #   scripts/web.sh --serve [--port N]    build, then serve build-web/ on 127.0.0.1
 #   scripts/web.sh --serve --lan         the same on every interface (for a phone on this network)
@@ -48,7 +49,31 @@ fi
 jobs=${WEB_JOBS:-$(n=$(nproc); echo $((n < 6 ? n : 6)))}  # as many as the cores, up to 6
 ninja -C "$obj" -j "$jobs" escape-room
 
-/usr/bin/python3 tools/web/build_site.py --code "$obj/app" --content content --page web --out "$site"
+site_from() { /usr/bin/python3 tools/web/build_site.py --code "$1" --content content --page web --out "$site" "${@:2}"; }
+# The code cut in two: what the boot runs up to its first frame, recorded in the browser
+# with the recording copy of the code, and the rest (fetched after that frame). Cut again
+# whenever the code changed; sent whole when it cannot be cut here.
+whole="$obj/app/escape-room.wasm.orig" cut="$obj/cut"
+sum=$(sha256sum "$whole" | cut -c1-16)
+if [ "$(cat "$cut/source" 2>/dev/null)" != "$sum" ]; then
+  rm -rf "$cut" && mkdir -p "$cut"
+  site_from "$obj/app"
+  if node tools/web/start_profile.mjs "$site" "$cut/start.profile" &&
+     wasm-split --split --enable-mutable-globals --profile="$cut/start.profile" --export-prefix=% \
+       -o1 "$cut/escape-room.wasm" -o2 "$cut/escape-room.deferred.wasm" "$whole"; then
+    echo "code cut in two: $(stat -c %s "$cut/escape-room.wasm") bytes for the first frame," \
+         "$(stat -c %s "$cut/escape-room.deferred.wasm") after it"
+  else
+    echo "web.sh: the code could not be cut in two: it is sent whole" >&2
+    rm -f "$cut/escape-room.deferred.wasm"
+    cp "$whole" "$cut/escape-room.wasm"
+  fi
+  cp "$obj/app/escape-room.js" "$cut/"
+  echo "$sum" > "$cut/source"
+  site_from "$cut" --code-only
+else
+  site_from "$cut"
+fi
 echo "built $site/ ($(du -sh "$site" | cut -f1))"
 
 if [ "$bench" = yes ]; then

@@ -48,7 +48,10 @@ async function firstFrame(p, counter) {
 }
 
 async function main() {
-  const sizes = { wasm: gz(path.join(site, "escape-room.wasm")), js: gz(path.join(site, "escape-room.js")),
+  // The code may come in two parts: the first frame's and the rest.
+  const rest = path.join(site, "escape-room.deferred.wasm");
+  const restGz = fs.existsSync(rest) ? gz(rest) : 0, restBr = fs.existsSync(rest) ? br(rest) : 0;
+  const sizes = { wasm: gz(path.join(site, "escape-room.wasm")) + restGz, js: gz(path.join(site, "escape-room.js")),
                   data: gz(path.join(site, "game.data")), datajs: gz(path.join(site, "game.data.js")) };
   // The bare program is sent as the game is: brotli made beside its code.
   for (const f of ["bare-web.wasm", "bare-web.js"]) fs.writeFileSync(path.join(bare, f + ".br"), brotli(fs.readFileSync(path.join(bare, f))));
@@ -56,7 +59,7 @@ async function main() {
                   path.join(bare, "picture.png"));
   const game = await serve(site), bareServer = await serve(bare);
   const browser = await launch();
-  const out = { game4g: [], bare4g: [] };
+  const out = { game4g: [], bare4g: [], codeIn4g: [] };
   try {
     // Bytes and frame cost, unthrottled: from the boot splash, and on the title until its pictures are in.
     const boot = await page(browser, `${game.base}index.html?sw=0`);
@@ -114,6 +117,9 @@ async function main() {
     for (let i = 0; i < rounds; i++) {
       const g = await page(browser, `${game.base}index.html?sw=0`, FOUR_G);
       out.game4g.push((await firstFrame(g.page, g.counter)).ms);
+      // And when the rest of the code is in (the frames after the first wait for it).
+      await g.page.waitForFunction(() => escapeRoom.codeIn !== null, { timeout: 120000, polling: 20 });
+      out.codeIn4g.push(await g.page.evaluate(() => escapeRoom.codeIn));
       await g.context.close();
       const b = await page(browser, `${bareServer.base}bare.html`, FOUR_G);
       out.bare4g.push((await firstFrame(b.page, b.counter)).ms);
@@ -122,8 +128,9 @@ async function main() {
     const bareSizes = gz(path.join(bare, "bare-web.wasm")) + gz(path.join(bare, "bare-web.js"));
     console.log(`code (gzip -9): wasm ${kb(sizes.wasm)} + js ${kb(sizes.js)} = ${kb(sizes.wasm + sizes.js)}` +
                 ` (content package ${kb(sizes.data)} + ${kb(sizes.datajs)}; bare program ${kb(bareSizes)})`);
-    const brSizes = br(path.join(site, "escape-room.wasm")) + br(path.join(site, "escape-room.js"));
-    console.log(`code as sent (brotli 11): wasm + js ${kb(brSizes)}` +
+    const firstBr = br(path.join(site, "escape-room.wasm")) + br(path.join(site, "escape-room.js"));
+    const brSizes = firstBr + restBr;
+    console.log(`code as sent (brotli 11): wasm + js ${kb(brSizes)}, of which before the first frame ${kb(firstBr)}` +
                 ` (bare program ${kb(br(path.join(bare, "bare-web.wasm")) + br(path.join(bare, "bare-web.js")))})`);
     console.log(`downloaded before the first frame (boot splash): ${kb(boot1.bytes)}`);
     console.log(`downloaded before the title can be tapped (its pictures in): ${kb(tappable)}` +
@@ -131,6 +138,8 @@ async function main() {
     console.log(`first frame on 4G (9/1.5 Mbit/s, 60 ms), median of ${rounds}: game ${median(out.game4g).toFixed(0)} ms,` +
                 ` bare SDL2 ${median(out.bare4g).toFixed(0)} ms, ratio ${(median(out.game4g) / median(out.bare4g)).toFixed(2)}` +
                 `  [game ${out.game4g.map((v) => v.toFixed(0)).join(", ")}; bare ${out.bare4g.map((v) => v.toFixed(0)).join(", ")}]`);
+    console.log(`the whole code in on 4G, median: ${median(out.codeIn4g).toFixed(0)} ms` +
+                `  [${out.codeIn4g.map((v) => v.toFixed(0)).join(", ")}]`);
     const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
     const cost = (name, c, times) => `${name} median ${median(c).toFixed(2)} ms, 95th ${pct(c, 0.95).toFixed(2)} ms` +
       ` (${c.length} frames, one every ${median(gaps(times)).toFixed(0)} ms)`;

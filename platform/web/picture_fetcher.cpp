@@ -3,6 +3,7 @@
 #include "platform/web/picture_fetcher.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/web/browser.h"
@@ -43,6 +44,16 @@ std::function<bool(const std::string&)> clips_arriving(const std::filesystem::pa
     // Asked for again each frame while it is on its way; the fetch is started once.
     if (on_demand->count(clip)) fetch_file(clip, local.string());
     return true;
+  };
+}
+
+std::function<bool()> files_arriving(const std::filesystem::path& content_dir, const std::filesystem::path& index) {
+  auto waiting = std::make_shared<std::set<std::string>>(read_index(index));
+  return [waiting, content_dir] {
+    std::error_code ec;
+    for (auto it = waiting->begin(); it != waiting->end();)
+      it = std::filesystem::is_regular_file(content_dir / *it, ec) ? waiting->erase(it) : std::next(it);
+    return !waiting->empty();
   };
 }
 

@@ -42,4 +42,8 @@ std::function<bool(const std::string&)> clips_arriving(const std::filesystem::pa
                                                        const std::filesystem::path& package,
                                                        const std::filesystem::path& fetched);
 
+// True while a file that `index` lists (relative to `content_dir`, one a line) has not
+// arrived: a package that comes by itself after the start, such as the large fonts.
+std::function<bool()> files_arriving(const std::filesystem::path& content_dir, const std::filesystem::path& index);
+
 }  // namespace platform::web

@@ -141,6 +141,29 @@ const cases = {
     }
   },
 
+  async boot_in_two_parts(browser, base) {
+    // A player's boot: the first frame comes from the first part of the code, which runs
+    // the boot alone; a touch before the rest is in (slow here) fetches it there and then,
+    // and the frames go on once it is in.
+    const { context, page } = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions",
+                   { offline: false, latency: 40, downloadThroughput: 300e3, uploadThroughput: 300e3 });
+    await open(page, base, "sw=0");
+    const early = await page.evaluate(() => ({ codeIn: escapeRoom.codeIn, twoParts: !rest.in, reached: rest.calledEarly }));
+    expect("the first frame before the rest of the code", early.twoParts && early.codeIn === null, JSON.stringify(early));
+    expect("the boot ran in the first part alone", early.reached === null, JSON.stringify(early));
+    await page.touchscreen.tap(200, 450);
+    await waitFor(page, () => escapeRoom.codeIn !== null);
+    const frames = await page.evaluate(() => escapeRoom.frameCosts.length);
+    await waitFor(page, (n) => escapeRoom.frameCosts.length > n + 30, frames);
+    const after = await page.evaluate(() => ({ first: escapeRoom.firstFrame, codeIn: escapeRoom.codeIn, lines: escapeRoom.lines }));
+    expect("the rest of the code taken in after the first frame", after.codeIn >= after.first, JSON.stringify(after.codeIn));
+    expect("no error on the way", !after.lines.some((l) => /^escape-room: error|Aborted|stopped/.test(l)), after.lines.join(" | "));
+    await context.close();
+  },
+
   async title_buttons_by_touch(browser, base) {
     const { context, page } = await phonePage(browser);
     await open(page, base, "script=-&start-scene=vesktitle&sw=0");

@@ -2,7 +2,7 @@
 """Puts the browser build together: code, a content package without the pictures (they
 are fetched as the game needs them; the first screen's come with it), a sound package of
 the effects (the music is fetched when it is first played), fonts cut to the characters
-the content uses, icons made from the game's own art, the page, its manifest and its
+the content uses (the first frame's in the content package, the rest after the first frame), icons made from the game's own art, the page, its manifest and its
 offline worker."""
 import argparse
 import hashlib
@@ -20,6 +20,9 @@ FONTS = [  # in the order the game tries them for a character
     ("2-DroidSansFallback.ttf", "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"),
     ("3-NotoSansCJK.otf", "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),  # Hangul
 ]
+# The fonts the first frame draws with (the boot splash's Latin); the others, the large
+# CJK ones, come in a package of their own after the first frame.
+FIRST_FONTS = ("1-DejaVuSans.ttf",)
 PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 ICON_SOURCE = "shell/title_bg.png"  # the title's picture, cut square from its middle
 ICON_SIZES = (192, 512)
@@ -32,13 +35,18 @@ FIRST_SCENES = ("splash",)
 FETCHED_SOUNDS = ("music_*",)
 # Sent compressed: the server gives a browser that takes brotli the .br beside each of
 # these (made here, at the best setting once rather than at every request), else gzip.
-PRECOMPRESSED = ("escape-room.wasm", "escape-room.js", "game.data", "game.data.js", "audio.data.js")
+PRECOMPRESSED = ("escape-room.wasm", "escape-room.js", "game.data", "game.data.js", "audio.data.js", "fonts.data",
+                 "fonts.data.js")
 # The screens before the room: the offline worker keeps their pictures from the first
 # visit, fetched or not (what the page fetched before the worker took it over is not in
 # its cache otherwise).
 BOOT_SCENES = ("splash", "gdpr", "vesktitle")
+CODE_FILES = ("escape-room.js", "escape-room.wasm")
+# Where the code was cut in two: the part the boot's first frame does not run, fetched
+# once that frame is up.
+REST = "escape-room.deferred.wasm"
 CODE = ["./", "index.html", "escape-room.js", "escape-room.wasm", "game.data", "game.data.js",
-        "audio.data", "audio.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
+        "audio.data", "audio.data.js", "fonts.data", "fonts.data.js", "manifest.webmanifest"] + [f"icons/icon-{n}.png" for n in ICON_SIZES]
 
 
 def strings_in(value):
@@ -151,15 +159,21 @@ def main():
     ap.add_argument("--content", required=True)
     ap.add_argument("--page", required=True, help="folder with index.html, sw.js, manifest.webmanifest")
     ap.add_argument("--out", required=True)
+    ap.add_argument("--code-only", action="store_true", help="put new code into a site built before")
     args = ap.parse_args()
     code, content, page, out = Path(args.code), Path(args.content), Path(args.page), Path(args.out)
     repo = Path(__file__).resolve().parents[2]
 
+    if args.code_only:
+        if not (out / "game.data").is_file():
+            sys.exit(f"build_site: {out} holds no site to put the code into")
+        split = put_code(code, out)
+        finish(out, page, content, split, CODE_FILES + (REST,))
+        return
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
-    for f in ("escape-room.js", "escape-room.wasm"):
-        shutil.copy2(code / f, out / f)
+    split = put_code(code, out)
 
     with tempfile.TemporaryDirectory() as tmp:
         stage = Path(tmp) / "content"
@@ -191,8 +205,16 @@ def main():
         for line in subset_fonts(content_characters(content, [repo / "game", repo / "engine", repo / "platform"]),
                                  stage / "fonts"):
             print("fonts: " + line)
+        late_fonts = stage.parent / "fonts"
+        late_fonts.mkdir()
+        for f in sorted((stage / "fonts").iterdir()):
+            if f.name not in FIRST_FONTS:
+                shutil.move(str(f), late_fonts / f.name)
+        (stage / "fonts-arriving.txt").write_text("".join(f"fonts/{f.name}\n" for f in sorted(late_fonts.iterdir())))
         subprocess.run([sys.executable, PACKAGER, str(out / "game.data"), "--preload", f"{stage}@/content",
                         f"--js-output={out / 'game.data.js'}"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([sys.executable, PACKAGER, str(out / "fonts.data"), "--preload", f"{late_fonts}@/content/fonts",
+                        f"--js-output={out / 'fonts.data.js'}"], check=True, stdout=subprocess.DEVNULL)
         subprocess.run([sys.executable, PACKAGER, str(out / "audio.data"), "--preload", f"{sounds}@/content/audio",
                         f"--js-output={out / 'audio.data.js'}"], check=True, stdout=subprocess.DEVNULL)
 
@@ -200,19 +222,36 @@ def main():
     shutil.copytree(content / "walkthroughs", out / "walkthroughs")
     resolved_icon_source(content / "art")
     make_icons(content / "art", out / "icons")
-    for f in ("index.html", "manifest.webmanifest"):
-        if (page / f).exists():
-            shutil.copy2(page / f, out / f)
+    finish(out, page, content, split, PRECOMPRESSED + (REST,))
 
+
+def put_code(code: Path, out: Path) -> bool:
+    """The code into the site; true when it comes in two parts."""
+    for f in CODE_FILES + (REST,):
+        for old in (out / f, out / f"{f}.br"):
+            old.unlink(missing_ok=True)
+    for f in CODE_FILES:
+        shutil.copy2(code / f, out / f)
+    split = (code / REST).is_file()
+    if split:
+        shutil.copy2(code / REST, out / REST)
+    return split
+
+
+def finish(out: Path, page: Path, content: Path, split: bool, compressed) -> None:
+    """The page (told whether the code comes in two parts), its manifest, the offline worker."""
+    index = (page / "index.html").read_text().replace("__CODE_IN_TWO_PARTS__", "true" if split else "false")
+    (out / "index.html").write_text(index)
+    shutil.copy2(page / "manifest.webmanifest", out / "manifest.webmanifest")
     # The worker's cache is named after the code it holds, so a new build replaces it.
     digest = hashlib.sha256()
-    kept = CODE + [f"art/{name}" for name in scene_pictures(content, BOOT_SCENES)]
+    kept = CODE + ([REST] if split else []) + [f"art/{name}" for name in scene_pictures(content, BOOT_SCENES)]
     for f in kept[1:]:
         digest.update((out / f).read_bytes())
     worker = (page / "sw.js").read_text()
     worker = worker.replace("__VERSION__", digest.hexdigest()[:16]).replace("__CODE__", json.dumps(kept))
     (out / "sw.js").write_text(worker)
-    precompress(out, PRECOMPRESSED)
+    precompress(out, [f for f in compressed if (out / f).is_file()])
 
 
 if __name__ == "__main__":
