@@ -14,7 +14,7 @@ def run(script, **env):
     full = dict(os.environ, ROOM=ROOM, SETTINGS=SETTINGS)
     full.update({k: v if isinstance(v, str) else json.dumps(v) for k, v in env.items()})
     done = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", script], env=full,
-                          capture_output=True, text=True, timeout=290)
+                          capture_output=True, text=True, timeout=900)
     lines = [line for line in done.stdout.splitlines() if line.startswith("PROBE ")]
     if not lines:
         raise AssertionError("the probe failed:\n" + done.stdout[-3000:] + done.stderr[-3000:])

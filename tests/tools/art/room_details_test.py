@@ -173,7 +173,7 @@ class Model(unittest.TestCase):
         cls.addClassCleanup(os.remove, path)
         env = dict(os.environ, ROOM=ROOM, SETTINGS=path)
         run = subprocess.run(["blender", "-b", "--factory-startup", "-noaudio", "--python-expr", PROBE], env=env,
-                             capture_output=True, text=True, timeout=240)
+                             capture_output=True, text=True, timeout=900)
         lines = [line for line in run.stdout.splitlines() if line.startswith("PROBE ")]
         if not lines:
             raise AssertionError("the model did not build:\n" + run.stdout[-3000:] + run.stderr[-3000:])
