@@ -126,18 +126,26 @@ def room():
     return {"canvas": [sequences], "attach": attach}
 
 
+# The ending's line: centre height and band height; its buttons: width, height, centre height.
+END_TEXT = (700, 340)
+END_BUTTON = (246, 110, -470)
+
+
 def ending(n):
     controller = "Canvas/EndController"
     buttons = [("EndFollow", "follow", "OnFollow"), ("EndReview", "review", "OnReview"),
                ("EndGames", "moregames", "GamesApp"), ("EndTitle", "title", "OnTitle")]
-    # The ending's line sits on a dark band, so it reads on a bright render as on a dark one.
+    # The picture tells which way out it was: the ending's line sits on a dark band at the
+    # top (it reads on a bright render as on a dark one) and the buttons in one row above
+    # the ad buttons, so the middle of the picture stays clear.
     objects = [obj("EndBackground", stretch=True, image={"picture": renders.picture("puzzles/ending%d_bg" % n), "raycast": False}),
-               obj("EndTextBand", size=[960, 400], pos=[0, 290], image={"tint": [0, 0, 0, 0.6], "raycast": False}),
-               obj("EndText", size=[900, 400], pos=[0, 290], label=label("ending%d" % n, 56, [1, 1, 1, 1]),
+               obj("EndTextBand", size=[1000, END_TEXT[1]], pos=[0, END_TEXT[0]], image={"tint": [0, 0, 0, 0.6], "raycast": False}),
+               obj("EndText", size=[940, END_TEXT[1]], pos=[0, END_TEXT[0]], label=label("ending%d" % n, 56, [1, 1, 1, 1]),
                    components=[localizer("ending%d" % n)])]
+    w, h, y = END_BUTTON
     for i, (name, key, op) in enumerate(buttons):
-        objects.append(obj(name, size=[400, 120], pos=[0, -130 * i], image={"picture": "puzzles/ending_button.png"},
-                           label=label(key, 44), components=[localizer(key)],
+        objects.append(obj(name, size=[w, h], pos=[(i - (len(buttons) - 1) / 2) * (w + 12), y],
+                           image={"picture": "puzzles/ending_button.png"}, label=label(key, 32), components=[localizer(key)],
                            button=[bind("MoveEndVesk." + op, controller)]))
     objects.append(obj("NetworkWindow", active=False, size=[600, 300], pos=[0, 650],
                        image={"picture": "puzzles/network_window.png"},
