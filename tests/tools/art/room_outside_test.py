@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import blender_probe  # noqa: E402
 
 # Builds the model once; for each picture records its digest and which of GROUPS it
-# draws; then moves the outside set and the homecoming hall and takes the digests again.
+# draws; then changes the outside set and the homecoming hall and takes the digests again.
 PROBE = r"""
 import json, os, sys
 sys.path.insert(0, os.environ["ROOM"])
@@ -45,16 +45,23 @@ for p in pictures:
     render_rows.prepare_row(scene, cam, rows[p], 0.5)
     result["shown"][p] = sorted(g for g in groups if drawn(g))
 result["base"] = digests()
+# Each part moved, and its lights (which stand on their own, not in its group) brightened.
 for name in ("outside", "homecoming"):
+    lamps = [o for o in bpy.data.objects if o.type == "LIGHT" and o.name.startswith(name)]
     bpy.data.objects[name].location.z += 0.3
+    for o in lamps:
+        o.data.energy *= 1.5
     result[name] = digests()
     bpy.data.objects[name].location.z -= 0.3
+    for o in lamps:
+        o.data.energy /= 1.5
 print("PROBE " + json.dumps(result))
 """
 
 ENDINGS = ["shell/title_bg", "puzzles/ending1_bg", "puzzles/ending2_bg", "puzzles/ending3_bg"]
-# Views that look out through the open study door or window, and two of the walls.
-ROOM_VIEWS = ["rooms/view101", "rooms/view021", "rooms/view001", "rooms/view025"]
+# Views that look out through the open study door or window, two of the walls, and two
+# whose frames run out into the night (a light far off can still reach those).
+ROOM_VIEWS = ["rooms/view101", "rooms/view021", "rooms/view001", "rooms/view025", "rooms/view002", "rooms/view113"]
 GROUPS = ["hall", "homecoming_hall", "outside_study_lit", "outside_study_open", "outside_study_dark",
           "outside_hatch_shut", "outside_hatch_open", "outside_trail_window", "outside_trail_hatch"]
 
