@@ -52,9 +52,9 @@ ninja -C "$obj" -j "$jobs" escape-room
 site_from() { /usr/bin/python3 tools/web/build_site.py --code "$1" --content content --page web --out "$site" "${@:2}"; }
 # The code cut in two: what the boot runs up to its first frame, recorded in the browser
 # with the recording copy of the code, and the rest (fetched after that frame). Cut again
-# whenever the code changed; sent whole when it cannot be cut here.
+# whenever the code, the page or the recording changed; sent whole when it cannot be cut here.
 whole="$obj/app/escape-room.wasm.orig" cut="$obj/cut"
-sum=$(sha256sum "$whole" | cut -c1-16)
+sum=$(cat "$whole" web/index.html tools/web/start_profile.mjs | sha256sum | cut -c1-16)
 if [ "$(cat "$cut/source" 2>/dev/null)" != "$sum" ]; then
   rm -rf "$cut" && mkdir -p "$cut"
   site_from "$obj/app"

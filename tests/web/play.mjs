@@ -29,8 +29,8 @@ export function serve(folder = site) {
   });
 }
 
-export async function launch() {
-  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+export async function launch(extra = []) {
+  const args = [...extra, "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
                 // sound held until the player touches the page, as a phone's browser does
                 "--autoplay-policy=document-user-activation-required"];
@@ -162,6 +162,22 @@ const cases = {
     expect("the rest of the code taken in after the first frame", after.codeIn >= after.first, JSON.stringify(after.codeIn));
     expect("no error on the way", !after.lines.some((l) => /^escape-room: error|Aborted|stopped/.test(l)), after.lines.join(" | "));
     await context.close();
+  },
+
+  async no_webgl_message(browser, base) {
+    // A browser without WebGL gets the page's message, and the game is not started.
+    const plain = await launch(["--disable-3d-apis"]);
+    try {
+      const { page } = await phonePage(plain);
+      await page.goto(`${base}index.html?sw=0`, { waitUntil: "load" });
+      await waitFor(page, () => document.getElementById("cover").classList.contains("failed"));
+      const text = await page.evaluate(() => document.getElementById("status").textContent);
+      expect("the page says WebGL is missing", /WebGL/.test(text), text);
+      await new Promise((r) => setTimeout(r, 1000));
+      expect("the game was not started", await page.evaluate(() => escapeRoom.firstFrame === null && escapeRoom.lines.length === 0));
+    } finally {
+      await plain.close();
+    }
   },
 
   async title_buttons_by_touch(browser, base) {

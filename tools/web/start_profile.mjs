@@ -19,6 +19,16 @@ async function main() {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate({ viewport: PHONE, userAgent: (await browser.userAgent()) + " Mobile" });
+    // The frame loop stops at the first frame, so that the record holds the boot up to it
+    // and nothing after (the page holds the frames after it until the rest is in).
+    const cdp = await page.createCDPSession();
+    await cdp.send("Page.enable");
+    await cdp.send("Page.addScriptToEvaluateOnNewDocument", { source: `
+      Object.defineProperty(window, "Module", { configurable: true, get() { return this.__module; }, set(m) {
+        const shown = m.escapeRoomFrame;
+        m.escapeRoomFrame = function (ms) { if (m.pauseMainLoop) m.pauseMainLoop(); return shown.call(this, ms); };
+        this.__module = m;
+      } });` });
     await page.goto(`${base}index.html?sw=0`, { waitUntil: "load" });
     await page.waitForFunction(() => window.escapeRoom && (escapeRoom.firstFrame !== null || escapeRoom.exitStatus !== null),
                                { timeout: 120000, polling: 20 });
