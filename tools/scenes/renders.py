@@ -4,6 +4,7 @@ picture's row as the model, the plan and the lock answers stand now.
 The renderer's own records decide it (tools/art/room/rendered.json, read through the render
 driver), so the scene builder never takes in a picture made from another row.
 """
+import json
 import os
 import sys
 
@@ -17,24 +18,36 @@ ART = os.path.join(ROOT, "content", "art")
 _known = None
 
 
+def _driver():
+    sys.path.insert(0, ROOM)
+    import driver  # noqa: E402  (the render driver: hashes and records)
+    return driver
+
+
+def status(row, entry, locks, rendered):
+    """None when ROW's picture, RENDERED or not, is current by its record ENTRY (None when
+    there is none) under the lock answers LOCKS, else why not."""
+    if not rendered:
+        return "not rendered"
+    if entry is None:
+        return "rendered but not recorded"
+    if not set(entry.get("clues", [])) <= set(locks):
+        return "rendered with the clue of a lock the settings no longer have"
+    if not _driver().is_current(entry, row, locks):
+        return "rendered from an older model or row"
+    return None
+
+
 def _load():
     """picture -> None when its render is current, else why not."""
     global _known
     if _known is None:
-        sys.path.insert(0, ROOM)
-        import driver  # noqa: E402  (the render driver: hashes and records)
+        driver = _driver()
         manifest, locks = read_records(driver.MANIFEST), read_locks(driver.SETTINGS)
         _known = {}
         for row in driver.table.parse():
             p = row["picture"]
-            if not os.path.exists(os.path.join(ART, p + ".webp")):
-                _known[p] = "not rendered"
-            elif p not in manifest:
-                _known[p] = "rendered but not recorded"
-            elif not driver.is_current(manifest[p], row, locks):
-                _known[p] = "rendered from an older model or row"
-            else:
-                _known[p] = None
+            _known[p] = status(row, manifest.get(p), locks, os.path.exists(os.path.join(ART, p + ".webp")))
     return _known
 
 
@@ -46,6 +59,11 @@ def read_records(path):
         bad = next((p for p, e in records.items() if not isinstance(e, dict)), None) if isinstance(records, dict) else None
         raise SystemExit("%s: expected {\"PICTURE\": {...}}%s" % (
             os.path.relpath(path), "" if bad is None else ", found %s for %s" % (type(records[bad]).__name__, bad)))
+    for picture, entry in records.items():
+        clues = entry.get("clues", [])
+        if not isinstance(clues, list) or not all(isinstance(c, str) for c in clues):
+            raise SystemExit("%s: %s: expected \"clues\": [LOCK, ...], found %s"
+                             % (os.path.relpath(path), picture, json.dumps(clues)[:80]))
     return records
 
 

@@ -55,7 +55,9 @@ class BrokenInputs(unittest.TestCase):
     def test_broken_render_records_and_settings_are_refused(self):
         for text, words in [('{"rooms/view001": {"hash": ', "broken JSON"),
                             ('["rooms/view001"]', 'expected {"PICTURE": {...}}'),
-                            ('{"rooms/view001": "abc"}', "found str for rooms/view001")]:
+                            ('{"rooms/view001": "abc"}', "found str for rooms/view001"),
+                            ('{"rooms/view001": {"clues": "Veskbox1Answer"}}', 'rooms/view001: expected "clues"'),
+                            ('{"rooms/view001": {"clues": [1]}}', 'rooms/view001: expected "clues"')]:
             with self.subTest(records=text):
                 self.refused(renders.read_records, text, words)
         for text, words in [('{"locks": ', "broken JSON"), ('{}', 'no "locks"'), ('{"locks": [1]}', 'no "locks"'),
@@ -65,6 +67,27 @@ class BrokenInputs(unittest.TestCase):
         with self.assertRaises(SystemExit) as stop:
             renders.read_locks(os.path.join(self.dir.name, "none.json"))
         self.assertIn("none.json: no such file", str(stop.exception.code))
+
+    def test_a_records_status(self):
+        locks = {"Veskbox1Answer": [1, 2, 3, 4]}
+        row = {"picture": "rooms/view001", "text": "view001 ..."}
+        entry = {"render": {"q": 1}, "clues": ["Veskbox1Answer"]}
+        entry["hash"] = renders._driver().row_hash(row, entry["render"], entry["clues"], locks)
+        cases = [
+            (entry, True, None),
+            (entry, False, "not rendered"),
+            (None, True, "rendered but not recorded"),
+            (dict(entry, clues=["Veskbox9Answer"]), True, "a lock the settings no longer have"),
+            (dict(entry, hash="0"), True, "older model or row"),
+            ({}, True, "older model or row"),
+        ]
+        for record, rendered, why in cases:
+            with self.subTest(record=record, rendered=rendered):
+                got = renders.status(row, record, locks, rendered)
+                if why is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertIn(why, got)
 
     def test_sound_inputs_and_missing_records_are_read(self):
         missing = os.path.join(self.dir.name, "none.json")
