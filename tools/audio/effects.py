@@ -111,13 +111,13 @@ def slide(rng, length, low, high):
     return (noise + rumble) * shape
 
 
-def buzz(freq, length, roughness=0.35):
-    """A low, rough square-ish tone with a wobble: the universal "no"."""
+def buzz(freq, length, roughness=0.35, low=60, high=2400):
+    """A rough square-ish tone with a wobble, kept between `low` and `high` Hz: the universal "no"."""
     t = seconds(length)
     phase = 2 * np.pi * freq * t
     wave = np.tanh(3 * np.sin(phase)) + roughness * np.sin(2.01 * phase)
     wobble = 1 - 0.3 * (0.5 + 0.5 * np.sin(2 * np.pi * 18 * t))
-    return band(wave * wobble, 60, 2400) * envelope(length, 0.01, length * 1.4) * np.clip((length - t) / 0.03, 0, 1)
+    return band(wave * wobble, low, high) * envelope(length, 0.01, length * 1.4) * np.clip((length - t) / 0.03, 0, 1)
 
 
 def ratchet(rng, count, gap, modes, low=1500, high=9000):
@@ -187,8 +187,8 @@ EFFECTS = [
      lambda r: place(0.08, (0, click(r, 2500, 9000, 0.01, 0.003)), (0.004, knock(r, METAL, 0.25)))),
     (4, "success: a clear major chime", -16,
      lambda r: arpeggio(notes("G5 B5 D6 G6"), 0.06, 1.0, 0.8)),
-    (5, "a wrong answer: a short low buzz, twice", -16,
-     lambda r: place(0.5, (0, buzz(110, 0.16)), (0.2, buzz(98, 0.24)))),
+    (5, "a wrong answer: a short low buzz, twice, with its body in the overtones so that a phone's small speaker still plays it", -16,
+     lambda r: place(0.5, (0, buzz(110, 0.16, 0.8, low=480, high=4000)), (0.2, buzz(98, 0.24, 0.8, low=440, high=4000)))),
     (6, "item 10 used: a latch springs and something shimmers", -16,
      lambda r: place(1.0, (0, ratchet(r, 3, 0.05, METAL)), (0.18, 0.5 * arpeggio(notes("D6 A6 D7"), 0.05, 0.6, 0.5)))),
     (7, "a lid or panel rattles in its frame", -16,
