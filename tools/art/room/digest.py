@@ -303,7 +303,8 @@ def settings_text(scene, cam):
 
 
 def row_digest(scene, cam, model, canvas_w, canvas_h):
-    """The digest of the picture the scene and camera now make, and how many objects it covers.
+    """The digest of the picture the scene and camera now make, how many objects it covers, and
+    the names of the lights that reach the frame (no other light can change a pixel of it).
     Call after the row's state is applied and its camera placed."""
     bpy.context.view_layer.update()
     points, depth = frame_surfaces(scene, cam, model, canvas_w, canvas_h)
@@ -312,7 +313,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     bound = [tuple(cam.matrix_world.translation)] + [tuple(p) for p in points]
     shown = np.array([not ob.hide_render for ob in model.parts], dtype=bool)
     keep = inside(model.corners, frame, MARGIN) & within(model.corners, bound, MARGIN) & shown
-    lights = []
+    lights, reaching = [], []
     bounce = scene.render.engine == "CYCLES"
     for ob in sorted((o for o in bpy.data.objects if o.type == "LIGHT"), key=lambda o: o.name):
         if ob.hide_render:
@@ -326,6 +327,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
                 scene, ob, model, points, reach):
             continue  # walls and floors stand between it and all the frame shows
         lights.append("%s:%s:%s" % (ob.name, _text(ob.matrix_world), rna(ld, 1)))
+        reaching.append(ob.name)
         near = np.ones(len(model.names), dtype=bool)
         if reach is not None:
             lo, hi = model.corners.min(axis=1), model.corners.max(axis=1)
@@ -346,4 +348,4 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     for text in sorted("%s:%s" % (model.objects[model.names[i]], model.parts[i].is_holdout)
                        for i in np.flatnonzero(keep)):
         h.update(text.encode())
-    return h.hexdigest()[:16], int(keep.sum())
+    return h.hexdigest()[:16], int(keep.sum()), reaching

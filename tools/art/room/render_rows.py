@@ -289,20 +289,34 @@ def prepare_row(scene, cam, row, scale):
     return cw, ch
 
 
+def render_lit_by(reaching):
+    """Renders with only the lights that reach the frame switched on. The others add nothing to
+    its pixels, but each shadowed one still costs its shadow maps on every sample (about a
+    quarter of a view's render time in the study with the outside set)."""
+    idle = [ob for ob in bpy.data.objects if ob.type == "LIGHT" and not ob.hide_render and ob.name not in reaching]
+    for ob in idle:
+        ob.hide_render = True
+    try:
+        bpy.ops.render.render(write_still=True)
+    finally:
+        for ob in idle:
+            ob.hide_render = False
+
+
 def render_row(scene, cam, row, job, scale, model):
     t0 = time.time()
     size = prepare_row(scene, cam, row, scale)
     if size is None:
         print("MISS %s %s" % (row["id"], row["camera"][1]), flush=True)
         return
-    dig, count = digest.row_digest(scene, cam, model, *size)
+    dig, count, reaching = digest.row_digest(scene, cam, model, *size)
     if job.get("digest_only"):
         print("DIGEST %s %s %d" % (row["id"], dig, count), flush=True)
         return
     spots = measure_spots(scene, cam, *size) if row.get("measure") else {}
     scene.render.filepath = row["png"]
     if not job.get("spots_only"):
-        bpy.ops.render.render(write_still=True)
+        render_lit_by(reaching)
     print("ROW %s %.1f %s %s" % (row["id"], time.time() - t0, dig, json.dumps(spots, sort_keys=True)), flush=True)
 
 
