@@ -179,6 +179,11 @@ def lights():
                               ("desk_lamp", (0.5, -1.82, 1.1), 26),      # desk candle
                               ("candle_glow_w", (-1.85, 1.05, 1.25), 14)):  # by the mirror
         light(name, "POINT", loc, energy, candle, size=0.06, reach=3.5)
+    # A second candle at the sideboard's south end, behind the tray: box 4, drawer 1, the
+    # tray and the stove beside it are worked on in its light.
+    side = group("sideboard_candle", None, (2.2, -1.42, 0.82), spot=False)
+    f.candle(side, 0, 0, 0, h=0.16)
+    light("candle_glow_se", "POINT", (2.2, -1.42, 1.03), 7, candle, size=0.04, reach=1.6)
     # Snow light: the moon on the snow outside throws the window onto the floor.
     light("snow_light", "AREA", (HALF_W + 0.6, 0.15, 1.6), 60, (0.5, 0.62, 1.0), size=1.2, rot=(0, 90, 0))
     # The moon stands high (50 degrees) and far, so the window falls on the floor as one
@@ -188,8 +193,24 @@ def lights():
           reach=10.0)
     # Faint glows inside the cupboard and the alcove, so their insides read once they open.
     light("cupboard_glow", "POINT", (-1.75, -1.1, 1.5), 9, candle, size=0.1, reach=1.6)
+    # Under the cupboard's upper shelf, over box 2: the box's switches and tray read inside.
+    light("cupboard_shelf_glow", "POINT", (-1.85, -1.7, 1.36), 4, candle, size=0.05, reach=1.0)
     light("alcove_glow", "POINT", (-2.4, -1.25, 1.95), 5, candle, size=0.1, reach=1.6)
+    # The cellarman's lantern stands on the boards beside the trapdoor: its low pool shows
+    # the hatch, its bolt and the rungs below, and dies out before the other walls.
+    hatch = group("hatch_lantern", None, (-1.05, -0.3, 0.0), spot=False)
+    f.lantern(hatch, 0, 0, 0)
+    light("hatch_lamp", "POINT", (-1.05, -0.3, 0.1), 10, candle, size=0.04, reach=2.0)
     light("cellar_light", "POINT", (-1.3, -0.6, -1.22), 70, (1.0, 0.58, 0.3), size=0.05)
+    # The lamp's warm pool spread under the cellar's beams, so the bricks, the casks and the
+    # floor read warm instead of grey; the study's boards above keep it out of the study.
+    light("cellar_pool", "AREA", (-1.4, -0.9, -0.2), 120, (1.0, 0.66, 0.4), size=1.8, reach=2.8)
+    # The candle by the cellar door.
+    light("cellar_candle_light", "POINT", (-0.3, -2.0, -2.43), 3, candle, size=0.03, reach=1.4)
+    # A lantern set down on the passage floor by the drain, so its grate and the water read.
+    drain = group("drain_lantern", None, (1.8, -1.42, -2.7), spot=False)
+    f.lantern(drain, 0, 0, 0)
+    light("drain_lamp", "POINT", (1.8, -1.42, -2.6), 6, candle, size=0.04, reach=1.3)
     light("passage_light", "POINT", (0.6, -1.45, -1.12), 45, (1.0, 0.6, 0.32), size=0.05, reach=4.0)
     # Night sky down the garden stairs: the way out reads as cold light at the top.
     light("stairs_sky", "AREA", (3.3, -1.0, -0.35), 40, (0.55, 0.68, 1.0), size=0.6, rot=(0, -35, 0), reach=3.5)

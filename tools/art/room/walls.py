@@ -694,16 +694,21 @@ def west(locks):
         box(opened, (0.16, 0.82, 0.03), (-0.34 + i * 0.17, -0.41, 0.012), "oak", bevel=0.005)
     box(td, (0.82, 0.82, 0.004), (0, 0, -0.01), "black", variant="ladder", bevel=0)
     bolt = group("trapdoor_bolt", td, (0.42, 0.0, 0.02))
-    for variant, dx in (("bolted", 0.0), ("unbolted", 0.12), ("ladder", 0.12)):
-        cyl(bolt, 0.015, 0.2, (dx, 0, 0), "iron", rot=(0, 90, 0), variant=variant)
+    # A stout bolt with a brass knob in a keeper on the frame: drawn back, it leaves the
+    # keeper empty, which reads from across the room.
+    box(bolt, (0.05, 0.09, 0.05), (-0.06, 0, 0.025), "iron", variant="bolted|unbolted", bevel=0.006)
+    for variant, dx in (("bolted", 0.0), ("unbolted", 0.16), ("ladder", 0.16)):
+        cyl(bolt, 0.024, 0.26, (dx, 0, 0.025), "iron", rot=(0, 90, 0), variant=variant)
+        sphere(bolt, 0.035, (dx + 0.1, 0, 0.07), "brass", variant=variant)
     ladder = group("ladder", td, (0, 0, 0), variant="ladder")
+    # The stiles stand well above the boards, a handhold that shows the way down.
     for sx in (-1, 1):
-        box(ladder, (0.05, 0.05, 2.8), (sx * 0.22, 0.28, -1.3), "oak")
+        box(ladder, (0.05, 0.05, 3.3), (sx * 0.22, 0.28, -1.05), "oak")
     # The iron guides stay in the hatch while the ladder (a prop of its own) slides down them.
     rails = group("ladder_rails", td, (0, 0.28, 0), variant="ladder")
     for sx in (-1, 1):
         box(rails, (0.04, 0.1, 0.5), (sx * 0.275, 0, -0.19), "iron", bevel=0.005)
-    for k in range(9):
+    for k in range(-2, 9):
         cyl(ladder, 0.014, 0.44, (0, 0.28, -0.15 - k * 0.28), "oak", rot=(0, 90, 0))
 
 
