@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -73,34 +74,59 @@ std::string refused_unread(const std::filesystem::path& file) {
 // Threads, the calling one included, that decode the pictures a frame waits for.
 constexpr std::size_t kLoadThreads = 4;
 
+// Reads at most `limit` bytes of a file (all of it when `limit` is 0); empty when unreadable.
+std::string file_bytes(const std::filesystem::path& file, std::size_t limit = 0) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (file.empty() || !in) return {};
+  auto size = static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg()));
+  std::string bytes(limit ? std::min(limit, size) : size, '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+  return bytes;
+}
+
+bool is_webp(const std::string& head) {
+  return head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0;
+}
+
+// What the start of a file says about transparency: a PNG's header and the chunks before
+// its pixels, a WebP's features as its decoder reads them. Empty when it needs more of
+// the file.
+std::optional<bool> head_is_opaque(const std::string& head) {
+  if (is_webp(head)) {
+#ifdef PICTURE_CACHE_WEBP
+    WebPBitstreamFeatures features;
+    VP8StatusCode status = WebPGetFeatures(reinterpret_cast<const std::uint8_t*>(head.data()), head.size(), &features);
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA) return std::nullopt;
+    return status == VP8_STATUS_OK && !features.has_alpha;
+#else
+    return false;
+#endif
+  }
+  if (head.size() < 33 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || head.compare(12, 4, "IHDR") != 0) return false;
+  auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+  if (u8(25) != 0 && u8(25) != 2) return false;  // only grey and RGB carry no alpha of their own
+  // A transparent colour comes in a tRNS chunk before the pixels.
+  for (std::size_t at = 8; at + 8 <= head.size();) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length = length << 8 | u8(at + i);
+    if (head.compare(at + 4, 4, "tRNS") == 0) return false;
+    if (head.compare(at + 4, 4, "IDAT") == 0) return true;
+    at += std::size_t{12} + length;
+  }
+  return std::nullopt;
+}
+
 // Whether a picture file has no transparency, from its header alone: a PNG without
 // alpha, palette or transparent colour; a WebP without alpha. False when unsure.
 bool file_is_opaque(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;  // a pipe would hold the frame
-  std::ifstream in(file, std::ios::binary);
-  char head[32] = {};
-  if (file.empty() || !in.read(head, sizeof head)) return false;
-  auto u8 = [&](int i) { return static_cast<unsigned char>(head[i]); };
-  if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-    if (u8(25) != 0 && u8(25) != 2) return false;  // only grey and RGB carry no alpha of their own
-    // A transparent colour comes in a tRNS chunk before the pixels.
-    in.seekg(8);
-    for (char chunk[8]; in.read(chunk, 8);) {
-      std::uint32_t length = 0;
-      for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<unsigned char>(chunk[i]);
-      if (std::memcmp(chunk + 4, "tRNS", 4) == 0) return false;
-      if (std::memcmp(chunk + 4, "IDAT", 4) == 0) return true;
-      in.seekg(static_cast<std::streamoff>(length) + 4, std::ios::cur);
-    }
-    return false;
-  }
-  if (std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) {
-    if (std::memcmp(head + 12, "VP8 ", 4) == 0) return true;         // lossy, no alpha
-    if (std::memcmp(head + 12, "VP8X", 4) == 0) return !(u8(20) & 0x10);  // the alpha flag
-    if (std::memcmp(head + 12, "VP8L", 4) == 0) return !(u8(24) & 0x10);  // the alpha-is-used bit
-  }
-  return false;
+  constexpr std::size_t kHead = 4096;  // enough for the headers of any picture the game ships
+  std::string head = file_bytes(file, kHead);
+  auto opaque = head_is_opaque(head);
+  if (!opaque && head.size() == kHead) opaque = head_is_opaque(file_bytes(file));  // long chunks before the pixels
+  return opaque.value_or(false);
 }
 
 void free_surface(SDL_Surface*& s) {
@@ -203,11 +229,8 @@ bool PictureCache::decode_webp(const std::filesystem::path& file, const Job& job
   (void)file, (void)job, (void)d;
   return false;
 #else
-  std::ifstream in(file, std::ios::binary);
-  char magic[12] = {};
-  if (!in.read(magic, sizeof magic) || std::memcmp(magic, "RIFF", 4) != 0 || std::memcmp(magic + 8, "WEBP", 4) != 0) return false;
-  std::string bytes(magic, sizeof magic);
-  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!is_webp(file_bytes(file, 12))) return false;
+  std::string bytes = file_bytes(file);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, bytes.size(), &config.input) != VP8_STATUS_OK ||

@@ -138,6 +138,62 @@ TEST_F(SdlTest, WebpIsReadAndStandsInForAPngOfTheSameName) {
   EXPECT_TRUE(p->recorder().all("log").empty());
 }
 
+// Whether a picture hides what lies under it, read from the start of its file only: a
+// WebP's own features (lossy, lossless, with alpha or without), a PNG's colour type and
+// any transparent colour before its pixels, however long the chunks before them. A
+// damaged or foreign file is never taken for opaque.
+TEST_F(SdlTest, APicturesOpacityComesFromTheStartOfItsFile) {
+  constexpr int kW = 32, kH = 32;
+  std::vector<std::uint8_t> rgba(kW * kH * 4, 90), rgb(kW * kH * 3, 90);
+  for (size_t i = 3; i < rgba.size(); i += 8) rgba[i] = 255;  // every other pixel half seen
+  auto webp = [&](size_t (*encode)(const std::uint8_t*, int, int, int, std::uint8_t**), bool alpha) {
+    std::uint8_t* out = nullptr;
+    size_t size = encode(alpha ? rgba.data() : rgb.data(), kW, kH, kW * (alpha ? 4 : 3), &out);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    WebPFree(out);
+    return bytes;
+  };
+  auto lossy_rgb = [](const std::uint8_t* p, int w, int h, int stride, std::uint8_t** out) { return WebPEncodeRGB(p, w, h, stride, 80, out); };
+  auto lossy_rgba = [](const std::uint8_t* p, int w, int h, int stride, std::uint8_t** out) { return WebPEncodeRGBA(p, w, h, stride, 80, out); };
+  std::string lossy = webp(lossy_rgb, false);
+  ASSERT_EQ(lossy.compare(12, 4, "VP8 "), 0);
+  std::string lossy_alpha = webp(lossy_rgba, true);
+  ASSERT_EQ(lossy_alpha.compare(12, 4, "VP8X"), 0);
+  content_.file("art/lossy.webp", lossy);
+  content_.file("art/lossy_alpha.webp", lossy_alpha);
+  content_.file("art/lossless.webp", webp(WebPEncodeLosslessRGB, false));
+  content_.file("art/lossless_alpha.webp", webp(WebPEncodeLosslessRGBA, true));
+  // A lossy header whose frame is garbage, and one cut inside its header.
+  std::string damaged = lossy.substr(0, 20) + std::string(40, '\x55');
+  content_.file("art/damaged.webp", damaged);
+  content_.file("art/cut.webp", lossy.substr(0, 24));
+  content_.file("art/text.webp", "RIFF....WEBPnot a picture at all");
+
+  write_picture(art() / "rgb.png", 4, 4, 1, 2, 3);
+  write_picture(art() / "rgba.png", 4, 4, 1, 2, 3, 128);
+  std::string png = read_file(art() / "rgb.png");
+  ASSERT_EQ(png.compare(12, 4, "IHDR"), 0);
+  // Chunks between the header and the pixels: a long text, then (or not) a transparent colour.
+  auto chunk = [](const std::string& type, const std::string& data) {
+    std::string c;
+    for (int shift = 24; shift >= 0; shift -= 8) c.push_back(static_cast<char>(data.size() >> shift & 0xFF));
+    return c + type + data + "CRC!";
+  };
+  std::string text = chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(9000, 'x'));
+  content_.file("art/long_text.png", png.substr(0, 33) + text + png.substr(33));
+  content_.file("art/keyed.png", png.substr(0, 33) + text + chunk("tRNS", std::string(6, '\0')) + png.substr(33));
+
+  auto p = open(540, 960);
+  ASSERT_TRUE(p);
+  const std::pair<const char*, bool> cases[] = {
+      {"lossy.webp", true},      {"lossy_alpha.webp", false}, {"lossless.webp", true}, {"lossless_alpha.webp", false},
+      {"damaged.webp", false},   {"cut.webp", false},         {"text.webp", false},    {"missing.webp", false},
+      {"rgb.png", true},         {"rgba.png", false},         {"long_text.png", true}, {"keyed.png", false},
+      {"lossy.png", true},  // the name of a PNG finds the WebP
+  };
+  for (const auto& [picture, opaque] : cases) EXPECT_EQ(p->pictures().opaque(picture), opaque) << picture;
+}
+
 // A WebP is decoded at the size it is drawn, channels and alpha in their places; one cut
 // short draws the placeholder and says so once.
 TEST_F(SdlTest, AWebpIsDecodedAtTheSizeDrawnWithItsAlpha) {
