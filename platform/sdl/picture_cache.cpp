@@ -351,10 +351,12 @@ void PictureCache::worker_loop() {
     Job job = queue_.front();
     queue_.pop_front();
     in_flight_ = job.picture;
+    in_flight_bytes_ = job.bytes;
     lock.unlock();
     Decoded d = decode(art_dir_, job, scratch);
     lock.lock();
     in_flight_.clear();
+    in_flight_bytes_ = 0;
     results_.push_back(std::move(d));
     // The scratch buffer is kept only while a run of pictures is being decoded.
     if (queue_.empty()) free_surface(scratch);
@@ -401,6 +403,7 @@ void PictureCache::take_decoded(const std::string& needed, int limit) {
   std::vector<Decoded> ready;
   {
     std::lock_guard lock(mutex_);
+    note_peak(pending_bytes_locked());
     std::vector<Decoded> rest;
     int taken = 0;
     for (auto& d : results_) {
@@ -448,6 +451,30 @@ PictureCache::Keep PictureCache::keep_of(const std::string& picture, const Entry
   if (e.drawn == frame_ - 1) return Keep::LastFrame;
   if (std::find(wanted_.begin(), wanted_.end(), picture) != wanted_.end()) return Keep::Neighbour;
   return Keep::Nobody;
+}
+
+std::size_t PictureCache::pending_bytes_locked() const {
+  std::size_t bytes = in_flight_bytes_;
+  for (const auto& j : queue_) bytes += j.bytes;
+  for (const auto& d : results_)
+    if (d.surface) bytes += texture_bytes(d.surface->w, d.surface->h);
+  return bytes;
+}
+
+void PictureCache::note_peak(std::size_t beside) { stats_.peak_bytes = std::max(stats_.peak_bytes, stats_.bytes + beside); }
+
+void PictureCache::give_up_unkept(std::size_t bytes) {
+  std::vector<std::string> victims;
+  std::size_t freed = 0;
+  for (auto it = lru_.rbegin(); it != lru_.rend() && stats_.bytes - freed + bytes > cap_; ++it)
+    if (const Entry& e = entries_.at(*it); keep_of(*it, e) == Keep::Nobody) {
+      victims.push_back(*it);
+      freed += e.bytes;
+    }
+  for (const auto& v : victims) {
+    forget(v, false);
+    ++stats_.evictions;
+  }
 }
 
 bool PictureCache::make_room(std::size_t bytes, Keep for_whom) {
@@ -526,7 +553,7 @@ void PictureCache::insert(Decoded& d, bool from_prefetch) {
   e.order = lru_.begin();
   entries_[d.picture] = e;
   stats_.bytes += e.bytes;
-  stats_.peak_bytes = std::max(stats_.peak_bytes, stats_.bytes);
+  note_peak(0);
   stats_.entries = entries_.size();
   if (from_prefetch) ++stats_.prefetched;
 }
@@ -717,23 +744,32 @@ void PictureCache::prefetch(const std::vector<Next>& pictures) {
     if (!seen.insert(p).second || entries_.count(p) || failed_.count(p) || too_big_.count(p)) continue;
     Job job{p, px_w, px_h};
     if (auto at = drawn_at_.find(p); at != drawn_at_.end()) std::tie(job.px_w, job.px_h) = at->second;
-    std::size_t bytes = expected_bytes(job);
-    if (used + bytes > cap_) continue;  // does not fit beside the more likely ones
-    used += bytes;
+    job.bytes = expected_bytes(job);
+    if (used + job.bytes > cap_) continue;  // does not fit beside the more likely ones
+    used += job.bytes;
     jobs.push_back(job);
   }
-  bool queued = false;
-  {
-    std::lock_guard lock(mutex_);
-    queue_.clear();
-    for (auto& job : jobs) {
-      if (in_flight_ == job.picture) continue;
-      if (std::any_of(results_.begin(), results_.end(), [&](const Decoded& d) { return d.picture == job.picture; })) continue;
-      queue_.push_back(job);
-      queued = true;
-    }
+  std::unique_lock lock(mutex_);
+  queue_.clear();
+  std::size_t pending = pending_bytes_locked();
+  std::vector<Job> queued;
+  for (auto& job : jobs) {
+    if (in_flight_ == job.picture) continue;
+    if (std::any_of(results_.begin(), results_.end(), [&](const Decoded& d) { return d.picture == job.picture; })) continue;
+    pending += job.bytes;
+    queued.push_back(std::move(job));
   }
-  if (queued && mode_ == Prefetching::Worker) wake_.notify_one();
+  lock.unlock();
+  // Room is made before anything is decoded ahead, not when it is taken in: a decoded
+  // picture never waits beside the picture it is to replace, so the cache and what is
+  // decoded for it stay within the cap together. Only pictures kept for nobody go; if
+  // they are not enough, what is taken in later makes the rest of the room.
+  give_up_unkept(pending);
+  if (queued.empty()) return;
+  lock.lock();
+  queue_.assign(std::make_move_iterator(queued.begin()), std::make_move_iterator(queued.end()));
+  lock.unlock();
+  if (mode_ == Prefetching::Worker) wake_.notify_one();
 }
 
 }  // namespace platform::sdl

@@ -25,7 +25,7 @@ namespace platform::sdl {
 
 struct PictureCacheStats {
   std::size_t bytes = 0;       // texture bytes held now
-  std::size_t peak_bytes = 0;  // most held at any moment
+  std::size_t peak_bytes = 0;  // most held at any moment, pictures decoded and not yet taken in included
   std::size_t entries = 0;
   long loads = 0;              // decoded on the main thread while a frame waited
   long decodes = 0;            // every decode, ahead or waited for
@@ -132,6 +132,7 @@ class PictureCache {
   struct Job {
     std::string picture;
     float px_w = 0, px_h = 0;
+    std::size_t bytes = 0;  // what its decode is expected to hold
   };
   // Who a picture is kept for, from least to most: what may go to make room for whom.
   enum class Keep { Nobody, Neighbour, LastFrame, ThisFrame };
@@ -150,6 +151,10 @@ class PictureCache {
   // picture a frame waits for) is always taken, and kept even when no longer wanted.
   void take_decoded(const std::string& needed, int limit);
   Keep keep_of(const std::string& picture, const Entry& e) const;
+  // Bytes of pictures being decoded ahead or waiting to be taken in (under the lock).
+  std::size_t pending_bytes_locked() const;
+  // Notes the most held at once: the textures and what is decoded beside them.
+  void note_peak(std::size_t beside);
   // A held picture is good enough to be drawn over `px_w` x `px_h` output pixels.
   static bool big_enough(const Entry& e, float px_w, float px_h);
   // Counts a decode and notes its file's size; false (and logged once) when it failed.
@@ -159,6 +164,9 @@ class PictureCache {
   // Evicts pictures kept for less than `for_whom` until `bytes` more fit; evicts nothing
   // and says false when even that would not make them fit.
   bool make_room(std::size_t bytes, Keep for_whom);
+  // Evicts pictures kept for nobody, least recently drawn first, until `bytes` more fit
+  // or none is left; their buffers go back at once.
+  void give_up_unkept(std::size_t bytes);
   void insert(Decoded& d, bool from_prefetch);
   void forget(const std::string& picture, bool keep_texture);
   SDL_Texture* texture_for(SDL_Surface* surface);
@@ -194,6 +202,7 @@ class PictureCache {
   std::condition_variable wake_, done_;
   std::deque<Job> queue_;
   std::string in_flight_;
+  std::size_t in_flight_bytes_ = 0;
   std::vector<Decoded> results_;
   bool stop_ = false;
   std::thread worker_;

@@ -11,7 +11,8 @@ namespace {
 
 constexpr long kKeepUnusedFrames = 600;
 constexpr std::size_t kTextCapBytes = 16u << 20;
-constexpr std::size_t kMaxOpenFonts = 32;
+// The size a face is first opened at, to learn which letters it has.
+constexpr int kProbePx = 16;
 constexpr int kMaxPxSize = 600;
 
 bool is_space(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
@@ -105,10 +106,9 @@ void TextRenderer::drop_all() {
   for (auto& [key, c] : cache_) SDL_DestroyTexture(c.laid.texture);
   cache_.clear();
   bytes_ = 0;
-  for (auto& [key, f] : open_) TTF_CloseFont(f);
+  for (auto& [index, open] : open_) TTF_CloseFont(open.font);
   open_.clear();
   broken_.clear();
-  opened_faces_.clear();
   coverage_.clear();
 }
 
@@ -117,30 +117,37 @@ void TextRenderer::set_fonts(std::vector<FontFace> font_files) {
   fonts_ = std::move(font_files);
 }
 
-TTF_Font* TextRenderer::font(int index, int px_size) {
+TTF_Font* TextRenderer::face(int index) {
   if (index < 0 || static_cast<size_t>(index) >= fonts_.size() || broken_.count(index)) return nullptr;
-  auto key = std::pair{index, px_size};
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
-  if (open_.size() >= kMaxOpenFonts) {
-    for (auto& [k, f] : open_) TTF_CloseFont(f);
-    open_.clear();
-  }
+  if (auto it = open_.find(index); it != open_.end()) return it->second.font;
   const FontFace& face = fonts_[static_cast<size_t>(index)];
-  TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), px_size, face.index);
+  TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), kProbePx, face.index);
   if (!f) {
     broken_.insert(index);
     if (log_) log_("font " + face.file.string() + " face " + std::to_string(face.index) + ": " + TTF_GetError() + "; skipped");
     if (broken_.size() == fonts_.size() && log_) log_("no font could be opened: labels are not drawn");
     return nullptr;
   }
-  open_[key] = f;
-  opened_faces_.insert(index);
+  open_[index] = {f, kProbePx};
+  return f;
+}
+
+TTF_Font* TextRenderer::font(int index, int px_size) {
+  TTF_Font* f = face(index);
+  if (!f) return nullptr;
+  // Each face is opened once and set to the size asked for: opening it again for every
+  // size would read and parse the file again and keep one more copy of its tables.
+  OpenFace& open = open_[index];
+  if (open.px != px_size) {
+    if (TTF_SetFontSize(f, px_size) != 0) return nullptr;
+    open.px = px_size;
+  }
   return f;
 }
 
 int TextRenderer::first_usable() {
   for (size_t i = 0; i < fonts_.size(); ++i)
-    if (font(static_cast<int>(i), 16)) return static_cast<int>(i);
+    if (face(static_cast<int>(i))) return static_cast<int>(i);
   return 0;
 }
 
@@ -153,7 +160,7 @@ int TextRenderer::font_for(char32_t cp) {
   if (auto it = coverage_.find(cp); it != coverage_.end()) return it->second >= 0 ? it->second : first_usable();
   int found = -1;
   for (size_t i = 0; i < fonts_.size(); ++i) {
-    TTF_Font* f = font(static_cast<int>(i), 16);
+    TTF_Font* f = face(static_cast<int>(i));  // which letters a face has does not hang on its size
     if (f && TTF_GlyphIsProvided32(f, cp)) {
       found = static_cast<int>(i);
       break;

@@ -66,7 +66,7 @@ class TextRenderer {
   // font drew are looked for again, and every text is laid out anew when next asked for.
   void set_fonts(std::vector<FontFace> font_files);
   // How many faces of the chain have been opened so far (at any size).
-  std::size_t faces_opened() const { return opened_faces_.size(); }
+  std::size_t faces_opened() const { return open_.size(); }
   // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
   // lines aligned within the texture. Null when nothing can be drawn.
   const LaidText* get(const std::string& text, int px_size, int wrap_width, HAlign align);
@@ -87,7 +87,8 @@ class TextRenderer {
     std::size_t bytes = 0;
     long last_used = 0;
   };
-  TTF_Font* font(int index, int px_size);  // null for a face that will not open
+  TTF_Font* face(int index);               // opened once, at whatever size it has now; null for one that will not open
+  TTF_Font* font(int index, int px_size);  // the face set to `px_size`
   int first_usable();                      // the first face that opens (0 when none)
   void drop_all();                         // closes every font, forgets every text
   struct Line {
@@ -105,9 +106,12 @@ class TextRenderer {
   SDL_Renderer* renderer_;
   std::vector<FontFace> fonts_;  // the chain, in order
   std::set<int> broken_;         // faces of the chain that would not open
-  std::set<int> opened_faces_;
   LogFn log_;
-  std::map<std::pair<int, int>, TTF_Font*> open_;
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int px = 0;  // the size it is set to now
+  };
+  std::map<int, OpenFace> open_;
   std::unordered_map<char32_t, int> coverage_;  // -1: no font of the chain has it
   std::unordered_map<std::string, Cached> cache_;
   std::size_t bytes_ = 0;

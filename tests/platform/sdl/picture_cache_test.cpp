@@ -266,6 +266,28 @@ TEST_F(SdlTest, WithMoreNeighboursThanFitTheViewOnScreenStaysAndNothingIsDecoded
   EXPECT_TRUE(p->pictures().holds(name(0))) << "the view the last frame drew was evicted on the tap";
 }
 
+// A walk on which each view leads elsewhere: what is decoded ahead never waits beside
+// the pictures it replaces, so the cache and the pictures decoded for it stay under the
+// cap together, and the neighbours are still there when tapped.
+TEST_F(SdlTest, PicturesDecodedAheadMakeTheirRoomBeforeTheyAreDecoded) {
+  for (int i = 0; i < 8; ++i) write_picture(art() / name(i), 1080, 1920, 40, static_cast<std::uint8_t>(i * 30), 40);
+  platform::sdl::SdlOptions o;
+  o.picture_cache_bytes = 3 * kScreenBytes + 1000;  // the view on screen, the one left, one neighbour
+  auto p = open(540, 960, o);
+  ASSERT_TRUE(p);
+  const auto& stats = p->pictures().stats();
+  // Views 0, 2, 4, 6 in turn, each leading to the next one's neighbour.
+  for (int at = 0; at < 8; at += 2) {
+    for (int frame = 0; frame < 3; ++frame) {
+      p->submit(view(name(at), {name(at + 1)}));
+      p->pictures().drain();
+    }
+    EXPECT_TRUE(p->pictures().holds(name(at + 1))) << "the neighbour of view " << at << " was not decoded ahead";
+    EXPECT_LE(stats.peak_bytes, p->pictures().cap_bytes()) << "over the cap on view " << at;
+  }
+  EXPECT_EQ(stats.loads, 4) << "a view was decoded twice";
+}
+
 // Art at any size: a picture decoded ahead is kept at the size it will be drawn (the
 // canvas in the window), so the frame that shows it decodes nothing.
 TEST_F(SdlTest, PicturesDecodedAheadAreKeptAtTheSizeTheyAreDrawn) {
