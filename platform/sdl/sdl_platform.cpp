@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/sdl/audio.h"
+#include "platform/sdl/occlusion.h"
 #include "platform/sdl/services.h"
 #include "platform/json_file.h"
 #include "platform/printable.h"
@@ -380,7 +381,7 @@ void SdlPlatform::upload_texture(int id, const RgbImage& image) {
   redraw_ = true;  // the lists name the texture, not what it holds
 }
 
-void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
+void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box, const std::optional<Rect>& hole) {
   int out_w = 0, out_h = 0;
   output_size(&out_w, &out_h);
   bool ss = item.screen_space;
@@ -400,7 +401,12 @@ void SdlPlatform::draw_item(const DrawItem& item, const Letterbox& box) {
     if (item.rotation_deg == 0) {
       SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-      SDL_RenderFillRectF(renderer_, &d);
+      // Where later opaque items paint over it (a window's card over the dimming behind
+      // it), the rectangle is left out: only the bands around them are blended.
+      for (const Rect& part : hole ? around(dst, *hole) : std::vector<Rect>{dst}) {
+        SDL_FRect f{part.x, part.y, part.w, part.h};
+        SDL_RenderFillRectF(renderer_, &f);
+      }
       return;
     }
     if (!white_) return;
@@ -509,21 +515,39 @@ const LaidText* SdlPlatform::laid_text(const DrawItem& item, const Letterbox& bo
   return text_->get(item.text, px, static_cast<int>(std::lround(width)), item.halign);
 }
 
-bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) {
-  if (item.rotation_deg != 0 || to_byte(item.tint.a) != 255) return false;
+Rect SdlPlatform::drawn_area(const DrawItem& item, const Letterbox& box) const {
+  Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
+  if (item.has_clip) dst = dst.intersect(item.screen_space ? item.clip : box.to_pixels(item.clip));
+  if (!item.screen_space) dst = dst.intersect(Rect{box.x, box.y, box.w, box.h});  // never the bars
+  return dst;
+}
+
+std::optional<Rect> SdlPlatform::reach(const DrawItem& item, const Letterbox& box) const {
+  if (item.rotation_deg != 0) return std::nullopt;
+  // A text may run past its box (more lines than fit): only its clip bounds it.
+  if (item.kind == DrawKind::Text && !item.has_clip) return std::nullopt;
+  return drawn_area(item, box);
+}
+
+std::optional<Rect> SdlPlatform::opaque_part(const DrawItem& item, const Letterbox& box) {
+  if (item.rotation_deg != 0 || to_byte(item.tint.a) != 255) return std::nullopt;
   // Plain rectangles and engine textures (no alpha) are opaque; a picture is when its
   // file has no alpha and it is here to be drawn.
   bool opaque = item.kind == DrawKind::Rect;
   if (item.kind == DrawKind::Sprite && item.texture_id >= 0) opaque = textures_.count(item.texture_id) > 0;
   else if (item.kind == DrawKind::Sprite && !item.picture.empty())
     opaque = pictures_->opaque(item.picture) && (!options_.arrival || options_.arrival->ready(item.picture, true));
-  if (!opaque) return false;
+  if (!opaque) return std::nullopt;
+  return drawn_area(item, box);
+}
+
+bool SdlPlatform::covers_output(const DrawItem& item, const Letterbox& box) {
+  auto part = opaque_part(item, box);
+  if (!part) return false;
   int out_w = 0, out_h = 0;
   output_size(&out_w, &out_h);
-  Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
-  if (item.has_clip) dst = dst.intersect(item.screen_space ? item.clip : box.to_pixels(item.clip));
-  if (!item.screen_space) dst = dst.intersect(Rect{box.x, box.y, box.w, box.h});  // never the bars
-  return dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= static_cast<float>(out_w) && dst.y + dst.h >= static_cast<float>(out_h);
+  return part->x <= 0 && part->y <= 0 && part->x + part->w >= static_cast<float>(out_w) &&
+         part->y + part->h >= static_cast<float>(out_h);
 }
 
 void SdlPlatform::draw(const DrawList& list) {
@@ -540,9 +564,16 @@ void SdlPlatform::draw(const DrawList& list) {
       first = i;
       break;
     }
+  // Below that, items wholly under later opaque ones (a window under another) are left
+  // out too: no picture decoded, no text laid out, nothing drawn for them.
+  std::vector<Layer> layers;
+  for (std::size_t i = first; i < list.items.size(); ++i) layers.push_back({reach(list.items[i], box), opaque_part(list.items[i], box)});
+  Occlusion occlusion = occlude(layers);
+  auto hidden = [&](std::size_t i) { return i < first || occlusion.hidden[i - first]; };
   covered_.clear();
-  for (std::size_t i = 0; i < first; ++i) {
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
+    if (!hidden(i)) continue;
     if (item.kind != DrawKind::Sprite || item.texture_id >= 0 || item.picture.empty()) continue;
     Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
     float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
@@ -553,7 +584,7 @@ void SdlPlatform::draw(const DrawList& list) {
   std::vector<PictureCache::Next> missing;
   for (std::size_t i = first; i < list.items.size(); ++i) {
     const DrawItem& item = list.items[i];
-    if (item.kind != DrawKind::Sprite || item.texture_id >= 0 || item.picture.empty() || to_byte(item.tint.a) == 0) continue;
+    if (hidden(i) || item.kind != DrawKind::Sprite || item.texture_id >= 0 || item.picture.empty() || to_byte(item.tint.a) == 0) continue;
     if (options_.arrival && !options_.arrival->ready(item.picture, true)) continue;
     Rect dst = item.screen_space ? item.dst : box.to_pixels(item.dst);
     float uw = std::max(item.src_uv.w, 1e-3f), uh = std::max(item.src_uv.h, 1e-3f);
@@ -563,9 +594,10 @@ void SdlPlatform::draw(const DrawList& list) {
   // pictures, the first above all, waits for the longer of the two instead of both.
   pictures_->load_now(missing, [&] {
     for (std::size_t i = first; i < list.items.size(); ++i)
-      if (list.items[i].kind == DrawKind::Text) laid_text(list.items[i], box);
+      if (!hidden(i) && list.items[i].kind == DrawKind::Text) laid_text(list.items[i], box);
   });
-  for (std::size_t i = first; i < list.items.size(); ++i) draw_item(list.items[i], box);
+  for (std::size_t i = first; i < list.items.size(); ++i)
+    if (!hidden(i)) draw_item(list.items[i], box, occlusion.hole[i - first]);
   // The ads over everything, in output pixels.
   for (const auto& item : ads_overlay_.items) draw_item(item, box);
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -121,7 +121,13 @@ class SdlPlatform : public Platform, public Automation {
   void draw(const DrawList& list);
   // An opaque item over the whole window: nothing listed before it shows.
   bool covers_output(const DrawItem& item, const Letterbox& box);
-  void draw_item(const DrawItem& item, const Letterbox& box);
+  // Output pixels an item is drawn within (its box, clip and the canvas cut), all it may
+  // touch (none when that is unknown before drawing it), and what it paints over whole.
+  Rect drawn_area(const DrawItem& item, const Letterbox& box) const;
+  std::optional<Rect> reach(const DrawItem& item, const Letterbox& box) const;
+  std::optional<Rect> opaque_part(const DrawItem& item, const Letterbox& box);
+  // `hole`: a part later opaque items paint over, which a plain rectangle leaves out.
+  void draw_item(const DrawItem& item, const Letterbox& box, const std::optional<Rect>& hole = std::nullopt);
   // The text of a text item laid out at the size it is drawn (kept by the text renderer).
   const LaidText* laid_text(const DrawItem& item, const Letterbox& box);
   // Offers a tap in output pixels to the ads; true when one took it.
