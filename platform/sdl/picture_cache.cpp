@@ -122,10 +122,12 @@ std::optional<bool> head_is_opaque(const std::string& head) {
 bool file_is_opaque(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;  // a pipe would hold the frame
-  constexpr std::size_t kHead = 4096;  // enough for the headers of any picture the game ships
+  // Enough for the headers of any picture the game ships; then, for long chunks before
+  // the pixels, more, but never a whole damaged file of any size on the frame's thread.
+  constexpr std::size_t kHead = 4096, kLongHead = 1 << 20;
   std::string head = file_bytes(file, kHead);
   auto opaque = head_is_opaque(head);
-  if (!opaque && head.size() == kHead) opaque = head_is_opaque(file_bytes(file));  // long chunks before the pixels
+  if (!opaque && head.size() == kHead) opaque = head_is_opaque(file_bytes(file, kLongHead));
   return opaque.value_or(false);
 }
 
