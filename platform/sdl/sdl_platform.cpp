@@ -78,11 +78,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video device: ") + SDL_GetError());
-
   std::unique_ptr<SdlPlatform> p(new SdlPlatform());
   p->options_ = std::move(options);
   SdlOptions& o = p->options_;
+  auto warn = [raw = p.get()](const std::string& line) { raw->log(LogLevel::Warning, line); };
+
+  // The first font face is read and parsed on a thread while the window opens, which
+  // takes longest of all: the first frame's texts then find it open.
+  if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
+  p->text_ = std::make_unique<TextRenderer>(nullptr, default_font_files(o.content_dir, p->system_language()), warn);
+  p->text_->open_first_face_ahead();
+
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video device: ") + SDL_GetError());
   p->start_counter_ = SDL_GetPerformanceCounter();
 
   p->window_ = SDL_CreateWindow("Escape room", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_width,
@@ -118,7 +125,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
     SDL_SetTextureBlendMode(p->white_, SDL_BLENDMODE_BLEND);
   }
 
-  auto warn = [raw = p.get()](const std::string& line) { raw->log(LogLevel::Warning, line); };
+  p->text_->set_renderer(p->renderer_);
 
   // Folders: SDL's preference folder unless one was given.
   if (o.data_dir.empty()) {
@@ -143,8 +150,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   std::size_t cap = o.picture_cache_bytes.value_or(cache_cap_for(p->cache_views_, p->cache_box_));
   p->pictures_ = std::make_unique<PictureCache>(p->renderer_, o.content_dir / "art", cap, warn, o.prefetching);
 
-  if (TTF_Init() != 0) warn(std::string("text: ") + TTF_GetError());
-  p->text_ = std::make_unique<TextRenderer>(p->renderer_, default_font_files(o.content_dir, p->system_language()), warn);
   p->audio_ = std::make_unique<Audio>(o.content_dir, warn,
                                       o.audio_after_first_frame ? Audio::Opening::later
                                       : o.audio_in_background   ? Audio::Opening::in_background

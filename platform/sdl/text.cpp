@@ -106,6 +106,7 @@ void TextRenderer::drop_all() {
   for (auto& [key, c] : cache_) SDL_DestroyTexture(c.laid.texture);
   cache_.clear();
   bytes_ = 0;
+  settle();
   for (auto& [index, open] : open_) TTF_CloseFont(open.font);
   open_.clear();
   broken_.clear();
@@ -117,19 +118,43 @@ void TextRenderer::set_fonts(std::vector<FontFace> font_files) {
   fonts_ = std::move(font_files);
 }
 
+TextRenderer::Opened TextRenderer::open_face(int index) const {
+  const FontFace& face = fonts_[static_cast<size_t>(index)];
+  if (TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), kProbePx, face.index)) return {f, ""};
+  return {nullptr, "font " + face.file.string() + " face " + std::to_string(face.index) + ": " + TTF_GetError() + "; skipped"};
+}
+
+void TextRenderer::open_first_face_ahead() {
+#ifndef __EMSCRIPTEN__  // no threads in the page: the face opens when first needed
+  if (fonts_.empty() || opening_.valid() || !open_.empty()) return;
+  opening_ = std::async(std::launch::async, [this] { return open_face(0); });
+#endif
+}
+
+void TextRenderer::settle() {
+  if (!opening_.valid()) return;
+  Opened first = opening_.get();
+  if (first.font) open_[0] = {first.font, kProbePx};
+  else note_broken(0, first.error);
+}
+
+void TextRenderer::note_broken(int index, const std::string& why) {
+  broken_.insert(index);
+  if (log_) log_(why);
+  if (broken_.size() == fonts_.size() && log_) log_("no font could be opened: labels are not drawn");
+}
+
 TTF_Font* TextRenderer::face(int index) {
+  settle();
   if (index < 0 || static_cast<size_t>(index) >= fonts_.size() || broken_.count(index)) return nullptr;
   if (auto it = open_.find(index); it != open_.end()) return it->second.font;
-  const FontFace& face = fonts_[static_cast<size_t>(index)];
-  TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), kProbePx, face.index);
-  if (!f) {
-    broken_.insert(index);
-    if (log_) log_("font " + face.file.string() + " face " + std::to_string(face.index) + ": " + TTF_GetError() + "; skipped");
-    if (broken_.size() == fonts_.size() && log_) log_("no font could be opened: labels are not drawn");
+  Opened opened = open_face(index);
+  if (!opened.font) {
+    note_broken(index, opened.error);
     return nullptr;
   }
-  open_[index] = {f, kProbePx};
-  return f;
+  open_[index] = {opened.font, kProbePx};
+  return opened.font;
 }
 
 TTF_Font* TextRenderer::font(int index, int px_size) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -65,8 +66,14 @@ class TextRenderer {
   // A new chain in place of the old one (fonts that arrived after the start): letters no
   // font drew are looked for again, and every text is laid out anew when next asked for.
   void set_fonts(std::vector<FontFace> font_files);
-  // How many faces of the chain have been opened so far (at any size).
-  std::size_t faces_opened() const { return open_.size(); }
+  // Opens the first face of the chain on a thread while the caller goes on (the window
+  // opening): the first text is then laid out without waiting for the font file. Any
+  // other use of the fonts first waits for it.
+  void open_first_face_ahead();
+  // The renderer the texts' textures are made by, when there was none yet at the start.
+  void set_renderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+  // How many faces of the chain have been opened so far (at any size), or are being opened.
+  std::size_t faces_opened() const { return open_.size() + (opening_.valid() ? 1 : 0); }
   // White text of `px_size` pixels wrapped at `wrap_width` pixels (0: no wrapping),
   // lines aligned within the texture. Null when nothing can be drawn.
   const LaidText* get(const std::string& text, int px_size, int wrap_width, HAlign align);
@@ -88,6 +95,13 @@ class TextRenderer {
     long last_used = 0;
   };
   TTF_Font* face(int index);               // opened once, at whatever size it has now; null for one that will not open
+  struct Opened {
+    TTF_Font* font = nullptr;
+    std::string error;  // why it would not open
+  };
+  Opened open_face(int index) const;  // touches nothing of the renderer's own, so any thread may
+  void settle();                      // takes in the face opened ahead, if any
+  void note_broken(int index, const std::string& why);
   TTF_Font* font(int index, int px_size);  // the face set to `px_size`
   int first_usable();                      // the first face that opens (0 when none)
   void drop_all();                         // closes every font, forgets every text
@@ -112,6 +126,7 @@ class TextRenderer {
     int px = 0;  // the size it is set to now
   };
   std::map<int, OpenFace> open_;
+  std::future<Opened> opening_;  // the first face, being opened ahead
   std::unordered_map<char32_t, int> coverage_;  // -1: no font of the chain has it
   std::unordered_map<std::string, Cached> cache_;
   std::size_t bytes_ = 0;

@@ -114,8 +114,9 @@ TEST_F(DrawingTest, CjkLettersAreGlyphsNotBoxes) {
   EXPECT_NE(hon, tofu);
 }
 
-// Fonts open when a letter needs them: Latin text never opens the large CJK face, and
-// a face that will not open (a wrong index into a collection) is skipped with one line.
+// Fonts open when a letter needs them (or, the first face, ahead when asked): Latin text
+// never opens the large CJK face, and a face that will not open (a wrong index into a
+// collection) is skipped with one line.
 TEST_F(DrawingTest, FontFacesOpenOnlyWhenALetterNeedsThem) {
   auto faces = platform::sdl::default_font_files(content_.path());
   ASSERT_GE(faces.size(), 2u);
@@ -132,6 +133,25 @@ TEST_F(DrawingTest, FontFacesOpenOnlyWhenALetterNeedsThem) {
   EXPECT_EQ(chain.faces_opened(), 2u);
   chain.font_for(U'B');
   EXPECT_EQ(log.size(), 1u) << "the broken face was tried again";
+
+  // Opened ahead (while the window opens), the first face is the one Latin text then
+  // uses, and nothing more opens for it; a first face that will not open is told once,
+  // when the fonts are first used, and its letters go to the next face.
+  std::vector<std::string> ahead_log;
+  auto keep = [&](const std::string& line) { ahead_log.push_back(line); };
+  platform::sdl::TextRenderer good(nullptr, faces, keep);
+  good.open_first_face_ahead();
+  EXPECT_EQ(good.faces_opened(), 1u) << "the first face was not opened ahead";
+  EXPECT_EQ(good.font_for(U'A'), 0);
+  EXPECT_EQ(good.faces_opened(), 1u);
+  EXPECT_TRUE(ahead_log.empty());
+  platform::sdl::TextRenderer broken(nullptr, chain_faces, keep);
+  broken.open_first_face_ahead();
+  EXPECT_EQ(broken.font_for(U'A'), 1);
+  ASSERT_EQ(ahead_log.size(), 1u);
+  EXPECT_NE(ahead_log[0].find("face 99"), std::string::npos) << ahead_log[0];
+  broken.font_for(U'B');
+  EXPECT_EQ(ahead_log.size(), 1u) << "the broken face was tried again";
 }
 
 // Fonts that arrive after the start (a browser fetches the large ones after the first
