@@ -3,7 +3,8 @@
 // 1080 x 1920 stand-ins of every view; with --close, the time from a window close (SIGTERM,
 // which SDL turns into the same quit event) to the end of the process, the game against
 // the bare program. Run it under a display or xvfb-run; SDL_RENDER_DRIVER picks the
-// renderer (software unless set).
+// renderer (software unless set). The first view's decode is timed too, whole and scaled
+// to the window.
 //   window-bench [ROUNDS [TAPS]]      (default 10 rounds of 40 taps)
 //   window-bench --close [ROUNDS]
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <webp/decode.h>
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -185,6 +188,45 @@ struct Table {
   }
 };
 
+// What a WebP decode costs at its own size and scaled by the decoder to the window's
+// canvas: the scaled decode still reads and decodes every pixel of the file.
+void time_decodes(const fs::path& picture, int rounds) {
+  std::ifstream in(picture, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  int w = 0, h = 0;
+  if (bytes.empty() || !WebPGetInfo(data, bytes.size(), &w, &h)) {
+    std::printf("  %s: not a WebP\n", picture.c_str());
+    return;
+  }
+  auto decode_ms = [&](int out_w, int out_h) {
+    std::vector<double> ms;
+    std::vector<std::uint8_t> out(static_cast<size_t>(out_w) * out_h * 4);
+    for (int r = 0; r < rounds; ++r) {
+      WebPDecoderConfig config;
+      WebPInitDecoderConfig(&config);
+      config.output.colorspace = MODE_BGRA;
+      config.output.is_external_memory = 1;
+      config.output.u.RGBA.rgba = out.data();
+      config.output.u.RGBA.stride = out_w * 4;
+      config.output.u.RGBA.size = out.size();
+      if (out_w != w || out_h != h) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = out_w;
+        config.options.scaled_height = out_h;
+      }
+      auto t0 = Clock::now();
+      bool ok = WebPDecode(data, bytes.size(), &config) == VP8_STATUS_OK;
+      ms.push_back(ok ? ms_since(t0) : -1);
+      WebPFreeDecBuffer(&config.output);
+    }
+    return median_of(ms);
+  };
+  double whole = decode_ms(w, h), scaled = decode_ms(540, 960);
+  std::printf("  %-28s %4dx%-5d %7zu bytes: whole %.2f ms, scaled to 540x960 %.2f ms\n", picture.filename().c_str(), w, h,
+              bytes.size(), whole, scaled);
+}
+
 fs::path first_view(const fs::path& content) {
   fs::path png = content / "art" / "rooms" / "view001.png";
   if (fs::exists(png)) return png;
@@ -231,6 +273,8 @@ int main(int argc, char** argv) {
     const char* what;
     fs::path dir;
   };
+  std::printf("\nthe first view decoded, medians of %d\n", std::max(rounds, 10));
+  for (const fs::path& dir : {content, standins}) time_decodes(first_view(dir), std::max(rounds, 10));
   for (const ArtSet& set : {ArtSet{"committed art", content}, ArtSet{"1080x1920 stand-ins", standins}}) {
     Table table;
     std::string picture = first_view(set.dir).string();
