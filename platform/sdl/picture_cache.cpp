@@ -43,37 +43,6 @@ constexpr std::uintmax_t kPictureFileLimit = 64u << 20;
 constexpr std::uint32_t kPictureSideLimit = 8192;
 constexpr std::uint64_t kPicturePixelLimit = 8192ull * 4096;
 
-// Why a file is not decoded, from what it is and its first bytes; empty when it may be.
-// A pipe or a device in a picture's place would hold the decode for ever; a huge file, or
-// a PNG whose header claims more pixels than any picture has, would fill the memory
-// before its data ran out (a WebP is decoded at the size drawn, whatever it claims).
-std::string refused_unread(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) return "";  // the load says it is missing
-  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-  if (std::filesystem::file_size(file, ec) > kPictureFileLimit)
-    return "larger than " + std::to_string(kPictureFileLimit >> 20) + " MB";
-  std::ifstream in(file, std::ios::binary);
-  unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WEBP", 4) == 0) return "";
-  if (got < 8 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0) return "not a PNG or WebP picture";
-  if (got < sizeof head || std::memcmp(head + 12, "IHDR", 4) != 0) return "a PNG without its header";
-  auto be32 = [&](int at) {
-    return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
-           std::uint32_t{head[at + 3]};
-  };
-  const std::uint32_t w = be32(16), h = be32(20);
-  if (w > kPictureSideLimit || h > kPictureSideLimit || std::uint64_t{w} * h > kPicturePixelLimit)
-    return "a PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may have";
-  return "";
-}
-
-// Threads, the calling one included, that decode the pictures a frame waits for.
-constexpr std::size_t kLoadThreads = 4;
-
 // Reads at most `limit` bytes of a file (all of it when `limit` is 0); empty when unreadable.
 std::string file_bytes(const std::filesystem::path& file, std::size_t limit = 0) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -89,6 +58,40 @@ bool is_webp(const std::string& head) {
   return head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0;
 }
 
+// A PNG's signature followed by its header chunk, whose width and height start at byte 16.
+bool is_png_with_header(const std::string& head) {
+  return head.size() >= 24 && head.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && head.compare(12, 4, "IHDR") == 0;
+}
+
+// Why a file is not decoded, from what it is and its first bytes; empty when it may be.
+// A pipe or a device in a picture's place would hold the decode for ever; a huge file, or
+// a PNG whose header claims more pixels than any picture has, would fill the memory
+// before its data ran out (a WebP is decoded at the size drawn, whatever it claims).
+std::string refused_unread(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return "";  // the load says it is missing
+  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+  if (std::filesystem::file_size(file, ec) > kPictureFileLimit)
+    return "larger than " + std::to_string(kPictureFileLimit >> 20) + " MB";
+  const std::string head = file_bytes(file, 24);
+  if (is_webp(head)) return "";
+  if (head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return "not a PNG or WebP picture";
+  if (!is_png_with_header(head)) return "a PNG without its header";
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+    return v;
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w > kPictureSideLimit || h > kPictureSideLimit || std::uint64_t{w} * h > kPicturePixelLimit)
+    return "a PNG of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than a picture may have";
+  return "";
+}
+
+// Threads, the calling one included, that decode the pictures a frame waits for.
+constexpr std::size_t kLoadThreads = 4;
+
 // What the start of a file says about transparency: a PNG's header and the chunks before
 // its pixels, a WebP's features as its decoder reads them. Empty when it needs more of
 // the file.
@@ -103,7 +106,7 @@ std::optional<bool> head_is_opaque(const std::string& head) {
     return false;
 #endif
   }
-  if (head.size() < 33 || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || head.compare(12, 4, "IHDR") != 0) return false;
+  if (head.size() < 33 || !is_png_with_header(head)) return false;
   auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
   if (u8(25) != 0 && u8(25) != 2) return false;  // only grey and RGB carry no alpha of their own
   // A transparent colour comes in a tRNS chunk before the pixels.
