@@ -174,18 +174,34 @@ TEST_F(DrawingTest, FontsThatArriveLaterAreUsedAndTheTextsRedrawn) {
   ASSERT_TRUE(platform_);
   engine_ = std::make_unique<engine::Engine>(*platform_, content_.path());
   ASSERT_EQ(engine_->load_scene_now("fixture"), "");
-  auto wide = [&] { return ink(shot(), px(345), py(1070), px(735), py(1250)); };
-  std::string before = wide();
-  ASSERT_GT(count(before), 100);
+  // A screenshot draws the last list again with the chain as it is now, so it cannot tell
+  // whether the frame itself was drawn again: the frames put on screen tell that.
+  struct Frame {
+    long presented;
+    std::string ink;
+  };
+  auto frame = [&] {
+    long before = platform_->frames_presented();
+    std::string drawn = ink(shot(), px(345), py(1070), px(735), py(1250));
+    return Frame{platform_->frames_presented() - before, drawn};
+  };
+  Frame first = frame();
+  ASSERT_EQ(first.presented, 1);
+  ASSERT_GT(count(first.ink), 100);
   // The content's own fonts come first in the chain: a serif face draws the label's M.
   std::filesystem::create_directories(content_.path() / "fonts");
   std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", content_.path() / "fonts" / "1-Serif.ttf");
-  EXPECT_EQ(wide(), before) << "the chain changed before the fonts were said to be in";
+  Frame waiting = frame();
+  EXPECT_EQ(waiting.presented, 0) << "an unchanged frame was put on screen again";
+  EXPECT_EQ(waiting.ink, first.ink) << "the chain changed before the fonts were said to be in";
   arriving = false;
-  std::string after = wide();
-  EXPECT_NE(after, before) << "the label was not drawn again with the font that arrived";
-  EXPECT_GT(count(after), 100);
-  EXPECT_EQ(wide(), after);
+  Frame arrived = frame();
+  EXPECT_EQ(arrived.presented, 1) << "the frame after the fonts arrived was not drawn again";
+  EXPECT_NE(arrived.ink, first.ink) << "the label is not drawn with the font that arrived";
+  EXPECT_GT(count(arrived.ink), 100);
+  Frame idle = frame();
+  EXPECT_EQ(idle.presented, 0);
+  EXPECT_EQ(idle.ink, arrived.ink);
 }
 
 TEST_F(DrawingTest, LetterFadeDrawsOnlyTheVisibleLettersAtTheirAlpha) {
