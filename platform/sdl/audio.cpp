@@ -1,27 +1,20 @@
-// SDL_mixer wiring: chunks cached by clip, music streamed.
+// The audio device and what the game asks of it: clips decoded once and kept by name,
+// music streamed, and the mixer fed from the device's thread.
 #include "platform/sdl/audio.h"
 
 #include <utility>
 
-#include <algorithm>
-#include <cmath>
-
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace platform::sdl {
 
 namespace {
 
-constexpr int kChannels = 16;
-// The first channels play loops only: effects never take them, and no effect that gives
-// way for a newer one is a loop.
 constexpr int kLoopChannels = Audio::kLoopChannels;
-constexpr int kEffectGroup = 1;
 // Effects asked for while the device opens that are still played once it is open.
 constexpr std::size_t kMaxWaitingEffects = 8;
-
-int mixer_volume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// About 23 ms a buffer: short enough that an effect answers a tap at once.
+constexpr int kDeviceFrames = 1024;
 
 bool safe_clip(const std::string& clip) {
   std::filesystem::path p(clip);
@@ -33,18 +26,39 @@ bool safe_clip(const std::string& clip) {
 
 }  // namespace
 
+void Audio::fill(void* mixer, std::uint8_t* stream, int bytes) {
+  static_cast<SoundMixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                       bytes / static_cast<int>(kSoundChannels * sizeof(std::int16_t)));
+}
+
 Audio::Opened Audio::open_device() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {false, SDL_GetError()};
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Opened failed{false, Mix_GetError()};
+  SDL_AudioSpec want{};
+  want.freq = kSoundRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kSoundChannels;
+  want.samples = kDeviceFrames;
+  want.callback = &Audio::fill;
+  want.userdata = mixer_.get();
+  // Without changes allowed, SDL converts to whatever the hardware takes.
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device == 0) {
+    Opened failed{false, SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return failed;
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(kLoopChannels);
-  Mix_GroupChannels(kLoopChannels, kChannels - 1, kEffectGroup);
-  return {true, ""};
+  SDL_PauseAudioDevice(device, 0);
+  return {true, "", device};
+}
+
+template <typename F>
+auto Audio::locked(F f) const {
+  struct Lock {
+    std::uint32_t device;
+    explicit Lock(std::uint32_t d) : device(d) { if (device) SDL_LockAudioDevice(device); }
+    ~Lock() { if (device) SDL_UnlockAudioDevice(device); }
+  } lock(open_ ? device_ : 0);
+  return f(*mixer_);
 }
 
 Audio::Audio(std::filesystem::path content_dir, LogFn log, Opening opening)
@@ -76,6 +90,7 @@ void Audio::settle(bool wait) {
   }
   opening_ = false;
   open_ = result_.ok;
+  device_ = result_.device;
   auto effects = std::exchange(waiting_effects_, {});
   auto loops = std::exchange(waiting_loops_, {});
   if (!open_) {
@@ -85,8 +100,8 @@ void Audio::settle(bool wait) {
   }
   for (int channel = 0; channel < kLoopChannels; ++channel)
     if (const auto& asked = loops[static_cast<std::size_t>(channel)])
-      if (Mix_Chunk* c = chunk(asked->clip); c && Mix_PlayChannel(channel, c, -1) == channel)
-        Mix_Volume(channel, mixer_volume(asked->volume));
+      if (const Sound* c = chunk(asked->clip))
+        locked([&](SoundMixer& m) { m.play(channel, c, asked->volume, true); });
   for (const auto& asked : effects) play_effect(asked.clip, asked.volume);
   poll();  // the music asked for
   if (paused_) set_paused(true);
@@ -99,15 +114,18 @@ bool Audio::has_device() {
 
 Audio::~Audio() {
   if (opener_.joinable()) opener_.join();
-  if (opening_) open_ = result_.ok;
+  if (opening_) {
+    open_ = result_.ok;
+    device_ = result_.device;
+  }
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c);
-  if (leave_open_) return;  // the mixer plays silence until the process ends
-  Mix_CloseAudio();
-  Mix_Quit();
+  if (leave_open_) {
+    // Once paused the device's thread plays silence and never calls the mixer again, so
+    // the mixer and its clips can go while the device stays open to the end of the process.
+    SDL_PauseAudioDevice(device_, 1);
+    return;
+  }
+  SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -115,21 +133,21 @@ void Audio::fail_once(const std::string& clip, const std::string& why) {
   if (failed_.insert(clip).second && log_) log_("sound \"" + clip + "\": " + why + "; not played");
 }
 
-Mix_Chunk* Audio::chunk(const std::string& clip) {
-  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+const Sound* Audio::chunk(const std::string& clip) {
+  if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second.get();
   if (failed_.count(clip)) return nullptr;
   if (arriving_ && arriving_(clip)) return nullptr;
   if (!safe_clip(clip)) {
     fail_once(clip, "not a clip name below the content folder");
     return nullptr;
   }
-  Mix_Chunk* c = Mix_LoadWAV((content_dir_ / clip).c_str());
-  if (!c) {
-    fail_once(clip, Mix_GetError());
+  std::string error;
+  auto sound = load_sound(content_dir_ / clip, &error);
+  if (!sound) {
+    fail_once(clip, error);
     return nullptr;
   }
-  chunks_[clip] = c;
-  return c;
+  return (chunks_[clip] = std::make_unique<Sound>(std::move(*sound))).get();
 }
 
 void Audio::play_effect(const std::string& clip, float volume) {
@@ -139,15 +157,10 @@ void Audio::play_effect(const std::string& clip, float volume) {
     return;
   }
   if (!open_) return;
-  Mix_Chunk* c = chunk(clip);
+  const Sound* c = chunk(clip);
   if (!c) return;
-  int channel = Mix_PlayChannel(-1, c, 0);
-  if (channel < 0) {
-    // Every channel busy: the oldest effect gives way.
-    Mix_HaltChannel(Mix_GroupOldest(kEffectGroup));
-    channel = Mix_PlayChannel(-1, c, 0);
-  }
-  if (channel >= 0) Mix_Volume(channel, mixer_volume(volume));
+  // Every channel busy: the oldest effect gives way.
+  locked([&](SoundMixer& m) { m.play(m.free_or_oldest(kLoopChannels), c, volume, false); });
 }
 
 void Audio::poll() {
@@ -166,30 +179,24 @@ void Audio::music_play(const std::string& clip, float volume) {
   }
   if (!open_) return;
   waiting_music_.clear();
+  // Asked for again, music starts again from its start.
+  std::unique_ptr<MusicStream> old = locked([&](SoundMixer& m) { return m.take_music(); });
   if (arriving_ && arriving_(clip)) {
-    Mix_HaltMusic();
     waiting_music_ = clip;
     waiting_volume_ = volume;
     return;
   }
-  if (clip != music_clip_ || !music_) {
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
-    music_clip_.clear();
-    if (!safe_clip(clip)) {
-      fail_once(clip, "not a clip name below the content folder");
-      return;
-    }
-    music_ = Mix_LoadMUS((content_dir_ / clip).c_str());
-    if (!music_) {
-      fail_once(clip, Mix_GetError());
-      return;
-    }
-    music_clip_ = clip;
+  if (!safe_clip(clip)) {
+    fail_once(clip, "not a clip name below the content folder");
+    return;
   }
-  Mix_VolumeMusic(mixer_volume(volume));
-  if (Mix_PlayMusic(music_, -1) != 0) fail_once(clip, Mix_GetError());
+  std::string error;
+  auto music = MusicStream::open(content_dir_ / clip, &error);
+  if (!music) {
+    fail_once(clip, error);
+    return;
+  }
+  locked([&](SoundMixer& m) { m.set_music(std::move(music), volume); });
 }
 
 int Audio::loop_play(const std::string& clip, float volume) {
@@ -204,48 +211,48 @@ int Audio::loop_play(const std::string& clip, float volume) {
     return -1;
   }
   if (!open_) return -1;
-  Mix_Chunk* c = chunk(clip);
+  const Sound* c = chunk(clip);
   if (!c) return -1;
-  for (int channel = 0; channel < kLoopChannels; ++channel)
-    if (!Mix_Playing(channel) && Mix_PlayChannel(channel, c, -1) == channel) {
-      Mix_Volume(channel, mixer_volume(volume));
-      return channel;
-    }
-  fail_once(clip, "every loop channel is busy");
-  return -1;
+  int channel = locked([&](SoundMixer& m) {
+    for (int ch = 0; ch < kLoopChannels; ++ch)
+      if (!m.playing(ch)) {
+        m.play(ch, c, volume, true);
+        return ch;
+      }
+    return -1;
+  });
+  if (channel < 0) fail_once(clip, "every loop channel is busy");
+  return channel;
 }
 
 void Audio::loop_stop(int handle) {
   settle(false);
-  if (opening_ && handle >= 0 && handle < kLoopChannels) waiting_loops_[static_cast<std::size_t>(handle)].reset();
-  if (open_ && handle >= 0 && handle < kLoopChannels) Mix_HaltChannel(handle);
+  if (handle < 0 || handle >= kLoopChannels) return;
+  if (opening_) waiting_loops_[static_cast<std::size_t>(handle)].reset();
+  if (open_) locked([&](SoundMixer& m) { m.stop(handle); });
 }
 
 void Audio::music_stop() {
   settle(false);
   waiting_music_.clear();
-  if (open_) Mix_HaltMusic();
+  std::unique_ptr<MusicStream> old = locked([](SoundMixer& m) { return m.take_music(); });
 }
 
 void Audio::music_set_volume(float volume) {
   settle(false);
   waiting_volume_ = volume;
-  if (open_) Mix_VolumeMusic(mixer_volume(volume));
+  locked([&](SoundMixer& m) { m.set_music_volume(volume); });
 }
 
-bool Audio::music_playing() const { return open_ && Mix_PlayingMusic() != 0; }
+bool Audio::music_playing() const { return open_ && locked([](SoundMixer& m) { return m.music_playing(); }); }
+bool Audio::channel_playing(int channel) const { return open_ && locked([&](SoundMixer& m) { return m.playing(channel); }); }
+int Audio::channels_playing() const { return open_ ? locked([](SoundMixer& m) { return m.playing_count(); }) : 0; }
+float Audio::music_volume() const { return locked([](SoundMixer& m) { return m.music_volume(); }); }
 
 void Audio::set_paused(bool paused) {
   settle(false);
   paused_ = paused;
-  if (!open_) return;
-  if (paused) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
-  } else {
-    Mix_Resume(-1);
-    Mix_ResumeMusic();
-  }
+  if (open_) locked([&](SoundMixer& m) { m.set_paused(paused); });
 }
 
 }  // namespace platform::sdl

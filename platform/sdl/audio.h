@@ -1,20 +1,23 @@
-// Sound through SDL_mixer: overlapping effects and one looping music track. Without an
-// audio device every call is silently accepted.
+// Sound on SDL's audio device: overlapping effects, looping sounds and one looping music
+// track, mixed by the game (platform/sdl/sound_mixer.h). Without an audio device every call
+// is silently accepted.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "platform/sdl/sound.h"
+#include "platform/sdl/sound_mixer.h"
 
 namespace platform::sdl {
 
@@ -38,7 +41,7 @@ class Audio {
   // Opens a device left for later; nothing once it is open or opening.
   void open_device_now();
   // The program is ending: every sound stops now and the device is left to the end of
-  // the process, as closing it waits out two of its buffers (tens of milliseconds).
+  // the process, as closing it waits for its thread to finish a buffer.
   void leave_device_to_exit() { leave_open_ = true; }
   void play_effect(const std::string& clip, float volume);
   void music_play(const std::string& clip, float volume);
@@ -59,30 +62,40 @@ class Audio {
 
   static constexpr int kLoopChannels = 2;
 
+  // What is playing, as the mixer sees it (for tests).
+  bool channel_playing(int channel) const;
+  int channels_playing() const;
+  float music_volume() const;
+
  private:
   struct Opened {
     bool ok = false;
     std::string error;
+    std::uint32_t device = 0;
   };
   struct Asked {
     std::string clip;
     float volume = 1;
   };
-  static Opened open_device();
+  Opened open_device();
+  static void fill(void* mixer, std::uint8_t* stream, int bytes);
   // Takes in the device once the thread opening it is done (with `wait`, waits for it),
   // then plays what was asked for meanwhile.
   void settle(bool wait);
-  Mix_Chunk* chunk(const std::string& clip);
+  const Sound* chunk(const std::string& clip);
+  // The mixer is touched under the device's lock, as its thread mixes from it.
+  template <typename F>
+  auto locked(F f) const;
   void fail_once(const std::string& clip, const std::string& why);
 
   std::filesystem::path content_dir_;
   LogFn log_;
   bool open_ = false;
   bool leave_open_ = false;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  std::uint32_t device_ = 0;
+  std::unique_ptr<SoundMixer> mixer_ = std::make_unique<SoundMixer>();
+  std::map<std::string, std::unique_ptr<Sound>> chunks_;  // kept while the mixer may play them
   std::set<std::string> failed_;
-  Mix_Music* music_ = nullptr;
-  std::string music_clip_;
   std::function<bool(const std::string&)> arriving_;
   std::string waiting_music_;  // asked for before it arrived, or before the device was open
   float waiting_volume_ = 1;

@@ -113,6 +113,7 @@ class SdlPlatform : public Platform, public Automation {
   double last_draw_seconds() const { return last_draw_seconds_; }  // drawing and presenting
   long frames_presented() const { return presented_; }  // frames drawn and put on screen
   bool audio_device() const;
+  const Audio& audio() const { return *audio_; }
   HouseAdLayer& house_ads() { return *ads_; }
   DesktopShareSheet& desktop_share_sheet() { return *share_sheet_; }
 

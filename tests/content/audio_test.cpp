@@ -1,9 +1,8 @@
-// The game's sound files, heard through the window build's mixer: every clip a scene names
+// The game's sound files, decoded as the window build plays them: every clip a scene names
 // is there and decodes, nothing clips, effects sit at one loudness, and loops join cleanly.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/sdl/audio.h"
+#include "platform/sdl/sound.h"
 
 namespace {
 
@@ -99,24 +99,18 @@ class AudioFiles : public ::testing::Test {
     audio_ = std::make_unique<platform::sdl::Audio>(CONTENT_DIR, [this](const std::string& l) { log_.push_back(l); });
   }
 
-  // Decodes through the mixer the game opened, so the samples are those it would play.
+  // Decoded as the game decodes an effect, so the samples are those it would play.
   Clip decode(const std::string& clip) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    EXPECT_TRUE(Mix_QuerySpec(&rate, &format, &channels));
-    EXPECT_EQ(rate, kRate);
-    EXPECT_EQ(format, AUDIO_S16SYS);
-    EXPECT_EQ(channels, 2);
+    static_assert(platform::sdl::kSoundRate == kRate && platform::sdl::kSoundChannels == 2);
     Clip c;
-    Mix_Chunk* chunk = Mix_LoadWAV((fs::path(CONTENT_DIR) / clip).c_str());
-    EXPECT_NE(chunk, nullptr) << clip << ": " << Mix_GetError();
-    if (!chunk) return c;
-    const auto* s = reinterpret_cast<const Sint16*>(chunk->abuf);
-    for (Uint32 i = 0; i + 1 < chunk->alen / 2; i += 2) {
-      c.left.push_back(s[i] / 32768.0f);
-      c.right.push_back(s[i + 1] / 32768.0f);
+    std::string error;
+    auto sound = platform::sdl::load_sound(fs::path(CONTENT_DIR) / clip, &error);
+    EXPECT_TRUE(sound) << clip << ": " << error;
+    if (!sound) return c;
+    for (size_t i = 0; i + 1 < sound->samples.size(); i += 2) {
+      c.left.push_back(sound->samples[i] / 32768.0f);
+      c.right.push_back(sound->samples[i + 1] / 32768.0f);
     }
-    Mix_FreeChunk(chunk);
     return c;
   }
 
@@ -181,6 +175,33 @@ TEST_F(AudioFiles, LevelsLengthsAndLoopSeams) {
   ASSERT_FALSE(effect_levels.empty());
   auto [quiet, loud] = std::minmax_element(effect_levels.begin(), effect_levels.end());
   EXPECT_LE(*loud - *quiet, 12.0) << "effects spread from " << *quiet << " to " << *loud << " dBFS";
+}
+
+// Music streamed as it plays is the clip decoded whole, and past its end it runs on with
+// the clip's start again, sample for sample: a loop neither drops nor repeats a sample.
+TEST_F(AudioFiles, StreamedMusicIsTheWholeClipAndLoopsSampleForSample) {
+  for (const auto& [clip, loop] : clips_in_scenes()) {
+    if (!loop || clip.find("music_") == std::string::npos) continue;
+    SCOPED_TRACE(clip);
+    std::string error;
+    auto whole = platform::sdl::load_sound(fs::path(CONTENT_DIR) / clip, &error);
+    ASSERT_TRUE(whole) << error;
+    auto stream = platform::sdl::MusicStream::open(fs::path(CONTENT_DIR) / clip, &error);
+    ASSERT_TRUE(stream) << error;
+    const size_t frames = whole->frames(), past = 3000;  // the read crosses the seam mid-block
+    std::vector<std::int16_t> played((frames + past) * 2);
+    size_t at = 0;
+    while (at < frames + past) {
+      int want = static_cast<int>(std::min<size_t>(1024, frames + past - at));
+      ASSERT_EQ(stream->read(played.data() + at * 2, want), want);
+      at += static_cast<size_t>(want);
+    }
+    size_t first_difference = 0;
+    while (first_difference < frames * 2 && played[first_difference] == whole->samples[first_difference]) ++first_difference;
+    EXPECT_EQ(first_difference, frames * 2) << "the stream strays from the clip at sample " << first_difference / 2;
+    EXPECT_TRUE(std::equal(played.begin() + static_cast<std::ptrdiff_t>(frames * 2), played.end(), whole->samples.begin()))
+        << "after the seam the stream is not the clip's start";
+  }
 }
 
 // The seam measure itself, on loops made to order: it passes a whole number of cycles and

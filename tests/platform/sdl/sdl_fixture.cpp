@@ -41,6 +41,20 @@ bool hold_audio_clock() {
   return held;
 }
 
+std::string wav(int samples, int rate, std::int16_t level) {
+  std::string out;
+  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
+  auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8); };
+  out += "RIFF";
+  u32(36 + static_cast<std::uint32_t>(samples) * 2);
+  out += "WAVEfmt ";
+  u32(16), u16(1), u16(1), u32(static_cast<std::uint32_t>(rate)), u32(static_cast<std::uint32_t>(rate) * 2), u16(2), u16(16);
+  out += "data";
+  u32(static_cast<std::uint32_t>(samples) * 2);
+  for (int i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(level));
+  return out;
+}
+
 SdlTest::SdlTest() {
   // A display named by the environment (Xvfb) is used as it is; otherwise offscreen.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -33,6 +33,9 @@ void write_picture(const std::filesystem::path& file, int w, int h, std::uint8_t
 // when no device was playing.
 bool hold_audio_clock();
 
+// A WAV of 16-bit mono at `rate` samples a second, every sample `level` (silent by default).
+std::string wav(int samples, int rate = 8000, std::int16_t level = 0);
+
 class SdlTest : public ::testing::Test {
  protected:
   SdlTest();

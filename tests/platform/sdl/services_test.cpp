@@ -1,6 +1,5 @@
 // The machine's services: the share's PNG, links, the network, languages, sound without a device.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <net/if.h>
 
@@ -138,21 +137,6 @@ TEST_F(SdlTest, OverridesWinOverTheMachine) {
   EXPECT_TRUE(p->reachable());
 }
 
-// A short silent WAV: 16-bit mono, 8000 samples a second.
-std::string wav(int samples) {
-  std::string out;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&](std::uint16_t v) { out += static_cast<char>(v & 0xFF), out += static_cast<char>(v >> 8); };
-  out += "RIFF";
-  u32(36 + samples * 2);
-  out += "WAVEfmt ";
-  u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
-  out += "data";
-  u32(samples * 2);
-  out += std::string(static_cast<size_t>(samples) * 2, '\0');
-  return out;
-}
-
 // A tenth of a second at 8000 samples a second: the tests hold the audio device's clock,
 // so even a clip this short plays until it is stopped.
 constexpr int kShort = 800;
@@ -221,15 +205,15 @@ TEST_F(SdlTest, LoopsKeepTheirChannelsWhileEffectsCrowdIn) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("loop channel"), std::string::npos);
   for (int i = 0; i < 40; ++i) audio.play_effect("audio/beep.wav", 0.5f);  // effects give way among themselves
-  EXPECT_TRUE(Mix_Playing(water));
-  EXPECT_TRUE(Mix_Playing(hum));
+  EXPECT_TRUE(audio.channel_playing(water));
+  EXPECT_TRUE(audio.channel_playing(hum));
   audio.loop_stop(water);
-  EXPECT_FALSE(Mix_Playing(water));
-  EXPECT_TRUE(Mix_Playing(hum));
+  EXPECT_FALSE(audio.channel_playing(water));
+  EXPECT_TRUE(audio.channel_playing(hum));
   audio.loop_stop(-1);  // not a handle: nothing happens
   audio.loop_stop(99);
   audio.loop_stop(water);  // stopped already
-  EXPECT_TRUE(Mix_Playing(hum)) << "stopping what is not a playing loop stopped another";
+  EXPECT_TRUE(audio.channel_playing(hum)) << "stopping what is not a playing loop stopped another";
   EXPECT_EQ(audio.loop_play("audio/beep.wav", 0.5f), water) << "the freed loop channel is used again";
 }
 
@@ -242,26 +226,26 @@ TEST_F(SdlTest, ThePlatformsSoundAndMusicCallsReachTheMixer) {
   ASSERT_TRUE(p);
   ASSERT_TRUE(p->audio_device());
   ASSERT_TRUE(hold_audio_clock());
-  int busy = Mix_Playing(-1);
+  int busy = p->audio().channels_playing();
   p->play_effect("audio/se03.wav", 1, 3);
-  EXPECT_EQ(Mix_Playing(-1), busy + 1) << "the effect is not playing";
+  EXPECT_EQ(p->audio().channels_playing(), busy + 1) << "the effect is not playing";
   EXPECT_EQ(p->recorder().all("sounds"), std::vector<nlohmann::json>{3});
   EXPECT_EQ(p->recorder().all("clips"), std::vector<nlohmann::json>{"audio/se03.wav"});
 
   p->music_play("audio/bgm.wav", 1);
-  EXPECT_TRUE(Mix_PlayingMusic());
-  int loud = Mix_VolumeMusic(-1);
+  EXPECT_TRUE(p->audio().music_playing());
+  float loud = p->audio().music_volume();
   p->music_set_volume(0.25f);
-  EXPECT_LT(Mix_VolumeMusic(-1), loud);
-  EXPECT_GT(Mix_VolumeMusic(-1), 0);
+  EXPECT_LT(p->audio().music_volume(), loud);
+  EXPECT_GT(p->audio().music_volume(), 0);
   p->music_stop();
-  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(p->audio().music_playing());
 
   int loop = p->loop_play("audio/se03.wav", 0.5f);
   ASSERT_GE(loop, 0);
-  EXPECT_TRUE(Mix_Playing(loop));
+  EXPECT_TRUE(p->audio().channel_playing(loop));
   p->loop_stop(loop);
-  EXPECT_FALSE(Mix_Playing(loop));
+  EXPECT_FALSE(p->audio().channel_playing(loop));
   EXPECT_TRUE(p->recorder().all("log").empty());
 }
 
@@ -317,11 +301,11 @@ TEST_F(SdlTest, SoundsAskedForWhileTheDeviceOpensPlayOnceItIsOpen) {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       if (device) {
         ASSERT_TRUE(hold_audio_clock());
-        EXPECT_TRUE(Mix_PlayingMusic()) << "the music asked for while opening";
+        EXPECT_TRUE(audio.music_playing()) << "the music asked for while opening";
         ASSERT_GE(loop, 0);
-        EXPECT_TRUE(Mix_Playing(loop)) << "the loop asked for while opening";
-        EXPECT_FALSE(Mix_Playing(stopped)) << "a loop stopped while opening";
-        EXPECT_EQ(Mix_Playing(-1), 2) << "the loop and the effect";
+        EXPECT_TRUE(audio.channel_playing(loop)) << "the loop asked for while opening";
+        EXPECT_FALSE(audio.channel_playing(stopped)) << "a loop stopped while opening";
+        EXPECT_EQ(audio.channels_playing(), 2) << "the loop and the effect";
         EXPECT_TRUE(lines.empty()) << lines.front();
       } else {
         EXPECT_FALSE(audio.music_playing());

@@ -1,0 +1,39 @@
+// Sound files read into what the mixer plays: 16-bit stereo at 44100 frames a second, a
+// clip decoded whole, music decoded a block at a time as it plays.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+constexpr int kSoundRate = 44100;
+constexpr int kSoundChannels = 2;
+
+// A whole clip, left and right interleaved.
+struct Sound {
+  std::vector<std::int16_t> samples;
+  std::size_t frames() const { return samples.size() / kSoundChannels; }
+};
+
+// An Ogg Vorbis file, or a WAV (what SDL reads), told apart by their first bytes. Nullopt,
+// with the reason in `error`, for a file that is missing, damaged or of another kind.
+std::optional<Sound> load_sound(const std::filesystem::path& file, std::string* error);
+
+// Music that plays over and over: the end runs straight into the start, sample for sample.
+class MusicStream {
+ public:
+  // An Ogg Vorbis file is decoded as it plays (a minute of music decoded whole would be
+  // 10 MB); a WAV is read whole.
+  static std::unique_ptr<MusicStream> open(const std::filesystem::path& file, std::string* error);
+  virtual ~MusicStream() = default;
+  // Fills up to `frames` frames and says how many it filled: fewer only when the stream
+  // cannot be read on (damaged past its start, or empty).
+  virtual int read(std::int16_t* out, int frames) = 0;
+};
+
+}  // namespace platform::sdl
