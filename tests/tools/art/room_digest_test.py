@@ -73,6 +73,26 @@ result["material"] = digests()
 node.inputs["Roughness"].default_value = old
 result["material_seen"] = {p: mat.name in seen[p] for p in pictures}
 
+# The trapdoor's bolt: seen on the trapdoor's own view, and only a shadow in the hatch lantern's
+# light on the east wall's, whose frame ends at the trapdoor's edge. A move counts on both; a
+# new colour only where it is seen.
+bolt = [o for o in bpy.data.objects if digest.stem(o.name).startswith("trapdoor_bolt.")]
+for o in bolt:
+    o.location.z += 0.02
+result["bolt_moved"] = digests()
+for o in bolt:
+    o.location.z -= 0.02
+slots = [(s, s.material) for o in bolt for s in o.material_slots if s.material]
+for s, m in slots:
+    tinted = m.copy()
+    for n in tinted.node_tree.nodes:
+        if n.type == "BSDF_PRINCIPLED":
+            n.inputs["Base Color"].default_value = (0.9, 0.1, 0.6, 1.0)
+    s.material = tinted
+result["bolt_tinted"] = digests()
+for s, m in slots:
+    s.material = m
+
 light = bpy.data.objects[os.environ["LIGHT"]]
 light.data.energy *= 1.5
 result["light"] = digests()
@@ -84,6 +104,7 @@ print("PROBE " + json.dumps(result))
 """
 
 CELLAR = ["rooms/view037", "rooms/view044", "rooms/view061"]  # views that see the barrels
+TRAPDOOR = "rooms/view055"  # the shut trapdoor, its bolt in view
 WALLS = ["rooms/view001", "rooms/view025", "rooms/view045", "rooms/view065"]  # the study's four walls
 SHUT_OFF = WALLS[:2]  # the walls whose frames do not show the trapdoor, round whose rim the cellar's light can leak
 
@@ -92,7 +113,7 @@ SHUT_OFF = WALLS[:2]  # the walls whose frames do not show the trapdoor, round w
 class Digests(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.d = blender_probe.run(PROBE, PICTURES=WALLS + CELLAR, WALLS=WALLS, LIGHT="chandelier_light", HIDE="globe")
+        cls.d = blender_probe.run(PROBE, PICTURES=WALLS + CELLAR + [TRAPDOOR], WALLS=WALLS, LIGHT="chandelier_light", HIDE="globe")
 
     def changed(self, key):
         return {p for p in self.d["base"] if self.d[key][p] != self.d["base"][p]}
@@ -111,8 +132,14 @@ class Digests(unittest.TestCase):
         self.assertLessEqual(seen, self.changed("material"))
         self.assertFalse(self.changed("material") & set(WALLS))
 
+    def test_a_shadow_counts_by_its_shape_and_not_its_colour(self):
+        shadowed = WALLS[1]  # the bolt is out of its frame, between the hatch lantern and the boards it lights
+        self.assertLessEqual({TRAPDOOR, shadowed}, self.changed("bolt_moved"))
+        self.assertIn(TRAPDOOR, self.changed("bolt_tinted"))
+        self.assertNotIn(shadowed, self.changed("bolt_tinted"))
+
     def test_a_light_stales_every_view_it_lights_and_not_the_cellar(self):
-        self.assertEqual(self.changed("light"), set(WALLS))
+        self.assertEqual(self.changed("light"), set(WALLS + [TRAPDOOR]))  # the trapdoor is in the study
 
     def test_a_row_state_change_stales_that_row_alone(self):
         self.assertEqual(self.changed("state"), {WALLS[0]})

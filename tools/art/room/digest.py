@@ -6,7 +6,11 @@ objects whose bounds meet the camera's pyramid (cut off a little behind the fart
 surface the camera sees, widened by MARGIN), and for each light that reaches the frame the
 objects between that light and the frame. Each object is hashed once by its evaluated data
 (mesh, transform, materials with their node trees, text, visibility), so the digests of
-many rows cost little more than the model's build. Unsure cases are included: a digest
+many rows cost little more than the model's build. An object that only stands between a light
+and the frame, with Eevee, counts by its shadow alone: its shape, placing and how its
+materials cast shadows, not their colours (Eevee's shadow maps see nothing else of it), so
+a tint on a cask in the cellar does not stale the study's walls whose floor edge that cellar
+lamp reaches. Unsure cases are included: a digest
 may change without the picture changing, never the other way round.
 """
 import hashlib
@@ -120,11 +124,11 @@ class Model:
         bpy.context.view_layer.update()
         self.depsgraph = bpy.context.evaluated_depsgraph_get()
         self.trees, self.materials = {}, {}
-        self.objects, self.names, self.parts, corners = {}, [], [], []
+        self.objects, self.shadows, self.names, self.parts, corners = {}, {}, [], [], []
         self.see_through = set()
         for ob in bpy.data.objects:
             if ob.type in SHAPED:
-                self.objects[ob.name] = self.shaped(ob)
+                self.objects[ob.name], self.shadows[ob.name] = self.shaped(ob)
                 ev = ob.evaluated_get(self.depsgraph)
                 corners.append([tuple(ob.matrix_world @ Vector(c)) for c in ev.bound_box])
                 self.names.append(ob.name)
@@ -166,21 +170,33 @@ class Model:
             self.materials[mat.name] = hashlib.sha256(text.encode()).hexdigest()
         return self.materials[mat.name]
 
+    def shadow_of(self, mat):
+        """What of a material an Eevee shadow map sees: nothing but how it casts, unless its
+        shadow is cut by its alpha, which its node tree gives."""
+        if mat is None:
+            return "-"
+        if mat.shadow_method in ("OPAQUE", "NONE"):
+            return mat.shadow_method
+        return "%s:%s:%s" % (mat.shadow_method, mat.alpha_threshold, self.material(mat))
+
     def shaped(self, ob):
+        """Two digests of OB: all of it, and what its shadow is made of."""
         h = hashlib.sha256()
         h.update(("%s:%s:%s" % (stem(ob.name), ob.type, _text(ob.matrix_world))).encode())
-        h.update(_text([getattr(ob, k) for k in ("visible_camera", "visible_shadow", "visible_diffuse",
-                                                 "visible_glossy", "visible_transmission", "color",
-                                                 "pass_index")]).encode())
         ev = ob.evaluated_get(self.depsgraph)
         mesh = ev.to_mesh()
         h.update(mesh_bytes(mesh))
         ev.to_mesh_clear()
         if ob.type == "FONT":
             h.update(ob.data.body.encode())
+        shadow = h.copy()
+        shadow.update(_text([ob.visible_shadow] + [self.shadow_of(s.material) for s in ob.material_slots]).encode())
+        h.update(_text([getattr(ob, k) for k in ("visible_camera", "visible_shadow", "visible_diffuse",
+                                                 "visible_glossy", "visible_transmission", "color",
+                                                 "pass_index")]).encode())
         for slot in ob.material_slots:
             h.update(("%s:%s" % (slot.link, self.material(slot.material))).encode())
-        return h.hexdigest()
+        return h.hexdigest(), shadow.hexdigest()
 
     def world_digest(self):
         w = bpy.context.scene.world
@@ -313,6 +329,7 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
     bound = [tuple(cam.matrix_world.translation)] + [tuple(p) for p in points]
     shown = np.array([not ob.hide_render for ob in model.parts], dtype=bool)
     keep = inside(model.corners, frame, MARGIN) & within(model.corners, bound, MARGIN) & shown
+    casts = np.zeros(len(model.names), dtype=bool)  # between a light and the frame: counts by its shadow
     lights, reaching = [], []
     bounce = scene.render.engine == "CYCLES"
     for ob in sorted((o for o in bpy.data.objects if o.type == "LIGHT"), key=lambda o: o.name):
@@ -337,15 +354,17 @@ def row_digest(scene, cam, model, canvas_w, canvas_h):
         elif ld.use_shadow:
             size = getattr(ld, "size", 0.0) if ld.type == "AREA" else ld.shadow_soft_size
             lamp = [tuple(centre + np.array(c) * size / 2) for c in itertools.product((-1, 1), repeat=3)]
-            keep |= (inside(model.corners, hull_planes(pyramid + lamp), MARGIN) & near & shown
-                     & within(model.corners, bound + lamp, MARGIN))
+            casts |= (inside(model.corners, hull_planes(pyramid + lamp), MARGIN) & near & shown
+                      & within(model.corners, bound + lamp, MARGIN))
+    casts &= ~keep
     h = hashlib.sha256()
     h.update(settings_text(scene, cam).encode())
     h.update(model.world.encode())
     for text in lights:
         h.update(text.encode())
     # In no particular order: the numbers in the parts' names are handed out as the model is built.
-    for text in sorted("%s:%s" % (model.objects[model.names[i]], model.parts[i].is_holdout)
-                       for i in np.flatnonzero(keep)):
+    texts = ["%s:%s" % (model.objects[model.names[i]], model.parts[i].is_holdout) for i in np.flatnonzero(keep)]
+    texts += ["shadow:" + model.shadows[model.names[i]] for i in np.flatnonzero(casts)]
+    for text in sorted(texts):
         h.update(text.encode())
-    return h.hexdigest()[:16], int(keep.sum()), reaching
+    return h.hexdigest()[:16], int(keep.sum() + casts.sum()), reaching
