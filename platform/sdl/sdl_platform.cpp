@@ -52,6 +52,14 @@ SDL_Rect to_int_rect(const Rect& r) {
   return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+#ifndef __EMSCRIPTEN__
+// One heap for every thread, chosen before main so that no thread starts a heap of its
+// own first (the scene read ahead, the font and audio openers, the picture decoders):
+// each would keep a high mark of small blocks apart, over a megabyte in all. Big picture
+// buffers do not go through it (see `create`).
+[[maybe_unused]] const bool kOneHeap = mallopt(M_ARENA_MAX, 1) == 1;
+#endif
+
 // `views` pictures covering the canvas as it is drawn in the window, 4 bytes a pixel.
 std::size_t cache_cap_for(double views, const Letterbox& box) {
   return static_cast<std::size_t>(views * std::ceil(box.w) * std::ceil(box.h) * 4);

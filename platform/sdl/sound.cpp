@@ -50,8 +50,10 @@ std::optional<Sound> converted(const void* data, std::size_t bytes, SDL_AudioFor
     return std::nullopt;
   }
   // Whole clips go through the one-shot converter, which reads its input to the end.
+  const int kept_channels = channels == 1 ? 1 : kSoundChannels;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, kSoundChannels, kSoundRate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, static_cast<Uint8>(kept_channels),
+                        kSoundRate) < 0) {
     if (error) *error = std::string("cannot convert its samples: ") + SDL_GetError();
     return std::nullopt;
   }
@@ -65,7 +67,9 @@ std::optional<Sound> converted(const void* data, std::size_t bytes, SDL_AudioFor
   }
   std::size_t out_bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
   Sound sound;
-  sound.samples.resize(out_bytes / kFrameBytes * kSoundChannels);
+  sound.channels = kept_channels;
+  const std::size_t frame_bytes = sizeof(std::int16_t) * static_cast<std::size_t>(kept_channels);
+  sound.samples.resize(out_bytes / frame_bytes * static_cast<std::size_t>(kept_channels));
   std::memcpy(sound.samples.data(), buffer.data(), sound.samples.size() * sizeof(std::int16_t));
   return sound;
 }
@@ -188,7 +192,9 @@ class WholeStream : public MusicStream {
     const std::size_t total = sound_.frames();
     if (total == 0) return 0;
     for (int i = 0; i < frames; ++i) {
-      std::memcpy(out + i * kSoundChannels, &sound_.samples[at_ * kSoundChannels], kFrameBytes);
+      for (int c = 0; c < kSoundChannels; ++c)
+        out[i * kSoundChannels + c] = sound_.samples[at_ * static_cast<std::size_t>(sound_.channels) +
+                                                     static_cast<std::size_t>(c % sound_.channels)];
       if (++at_ == total) at_ = 0;
     }
     return frames;

@@ -1,5 +1,5 @@
-// Sound files read into what the mixer plays: 16-bit stereo at 44100 frames a second, a
-// clip decoded whole, music decoded a block at a time as it plays.
+// Sound files read into what the mixer plays: 16-bit samples at 44100 frames a second, a
+// clip decoded whole (mono or stereo), music decoded to stereo a block at a time as it plays.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,12 @@ namespace platform::sdl {
 constexpr int kSoundRate = 44100;
 constexpr int kSoundChannels = 2;
 
-// A whole clip, left and right interleaved.
+// A whole clip at the mixer's rate: mono, or left and right interleaved. A mono clip is
+// kept as it is (half the memory) and heard on both sides.
 struct Sound {
   std::vector<std::int16_t> samples;
-  std::size_t frames() const { return samples.size() / kSoundChannels; }
+  int channels = kSoundChannels;
+  std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
 };
 
 // An Ogg Vorbis file, or a WAV (what SDL reads), told apart by their first bytes. Nullopt,

@@ -17,7 +17,7 @@ int scale_of(float volume) { return static_cast<int>(std::lround(SoundMixer::cla
 }  // namespace
 
 void SoundMixer::play(int channel, const Sound* sound, float volume, bool loop) {
-  if (!in_range(channel) || !sound || sound->frames() == 0) return;
+  if (!in_range(channel) || !sound || sound->channels < 1 || sound->channels > kSoundChannels || sound->frames() == 0) return;
   channels_[static_cast<std::size_t>(channel)] = {sound, 0, clamped(volume), loop, ++starts_};
 }
 
@@ -68,9 +68,11 @@ void SoundMixer::mix(std::int16_t* out, int frames) {
     int scale = scale_of(c.volume);
     const std::int16_t* s = c.sound->samples.data();
     const std::size_t total = c.sound->frames();
+    // A mono clip's one sample goes to both sides.
+    const std::size_t step = static_cast<std::size_t>(c.sound->channels), right = step - 1;
     for (std::size_t f = 0; f < static_cast<std::size_t>(frames); ++f) {
-      sum[f * 2] += s[c.at * 2] * scale;
-      sum[f * 2 + 1] += s[c.at * 2 + 1] * scale;
+      sum[f * 2] += s[c.at * step] * scale;
+      sum[f * 2 + 1] += s[c.at * step + right] * scale;
       if (++c.at == total) {
         c.at = 0;
         if (!c.loop) {

@@ -107,9 +107,10 @@ class AudioFiles : public ::testing::Test {
     auto sound = platform::sdl::load_sound(fs::path(CONTENT_DIR) / clip, &error);
     EXPECT_TRUE(sound) << clip << ": " << error;
     if (!sound) return c;
-    for (size_t i = 0; i + 1 < sound->samples.size(); i += 2) {
+    const size_t step = static_cast<size_t>(sound->channels);  // a mono clip is heard on both sides
+    for (size_t i = 0; i + step - 1 < sound->samples.size(); i += step) {
       c.left.push_back(sound->samples[i] / 32768.0f);
-      c.right.push_back(sound->samples[i + 1] / 32768.0f);
+      c.right.push_back(sound->samples[i + step - 1] / 32768.0f);
     }
     return c;
   }
@@ -186,6 +187,7 @@ TEST_F(AudioFiles, StreamedMusicIsTheWholeClipAndLoopsSampleForSample) {
     std::string error;
     auto whole = platform::sdl::load_sound(fs::path(CONTENT_DIR) / clip, &error);
     ASSERT_TRUE(whole) << error;
+    ASSERT_EQ(whole->channels, 2) << "the music is stereo";
     auto stream = platform::sdl::MusicStream::open(fs::path(CONTENT_DIR) / clip, &error);
     ASSERT_TRUE(stream) << error;
     const size_t frames = whole->frames(), past = 3000;  // the read crosses the seam mid-block

@@ -57,6 +57,7 @@ class LevelMusic : public MusicStream {
 TEST(SoundMixer, SumsChannelsAtTheirVolumesAndClampsTheSum) {
   const Sound short_one = clip({1000, 1000, 1000});
   const Sound loud = clip({30000, 30000, 30000, 30000, 30000, 30000});
+  const Sound mono{{7, 8, 9}, 1};
   struct Case {
     const char* what;
     std::vector<std::tuple<const Sound*, float, bool>> plays;  // on channels 0, 1, ...
@@ -69,6 +70,7 @@ TEST(SoundMixer, SumsChannelsAtTheirVolumesAndClampsTheSum) {
       {"music under an effect", {{&short_one, 1, false}}, 0.25f, {1500, 1500, 1500, 500, 500}},
       {"volumes past the ends are clamped", {{&short_one, 7, false}}, -3, {1000, 1000, 1000, 0, 0}},
       {"music silenced", {}, 0, {0, 0, 0, 0, 0}},
+      {"a mono clip on both sides", {{&mono, 1, false}}, -1, {7, 8, 9, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,8 +168,8 @@ TEST_F(SoundFiles, ClipsAreReadAtTheMixersRateAndDamagedOnesAreRefused) {
     ASSERT_TRUE(sound) << error;
     ASSERT_TRUE(music) << error;
     EXPECT_NEAR(static_cast<double>(sound->frames()), static_cast<double>(c.frames), 8);
+    EXPECT_EQ(sound->channels, 1) << "a mono clip is kept mono";
     EXPECT_EQ(sound->samples[2000], 1000);
-    EXPECT_EQ(sound->samples[2001], 1000) << "mono is heard on both sides";
   }
   // The game's own clips are mono Ogg Vorbis at 44100 a second.
   std::string error;
