@@ -1,8 +1,9 @@
 // Scene files: objects with layout and widgets, components with fields, button bindings.
 #include "engine/scene_loader.h"
 
+#include <algorithm>
+
 #include <functional>
-#include <set>
 
 #include "engine/engine.h"
 #include "engine/json_number.h"
@@ -56,9 +57,13 @@ Color color(const json& v, const std::string& where, const std::string& key) {
 
 void check_keys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
   if (!obj.is_object()) fail(where, "expected an object, found " + shown(obj));
-  std::set<std::string> ok(allowed.begin(), allowed.end());
-  for (auto it = obj.begin(); it != obj.end(); ++it)
-    if (!ok.count(it.key())) fail(where, "unknown key \"" + it.key() + "\"");
+  // Looked through in place: a scene has thousands of objects, and a set of the allowed
+  // names made for each of them cost more than the rest of its checks.
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    const std::string& key = it.key();
+    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; }))
+      fail(where, "unknown key \"" + key + "\"");
+  }
 }
 
 struct PendingBindings {

@@ -127,7 +127,13 @@ TextRenderer::Opened TextRenderer::open_face(int index) const {
 void TextRenderer::open_first_face_ahead() {
 #ifndef __EMSCRIPTEN__  // no threads in the page: the face opens when first needed
   if (fonts_.empty() || opening_.valid() || !open_.empty()) return;
-  opening_ = std::async(std::launch::async, [this] { return open_face(0); });
+  opening_ = std::async(std::launch::async, [this] {
+    Opened first = open_face(0);
+    // One letter drawn here too: the first frame's first text then finds the face's
+    // tables read and the drawing code paged in, instead of paying for it on the main thread.
+    if (first.font) SDL_FreeSurface(TTF_RenderGlyph32_Blended(first.font, U'A', SDL_Color{255, 255, 255, 255}));
+    return first;
+  });
 #endif
 }
 
