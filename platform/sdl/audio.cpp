@@ -10,7 +10,6 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int kLoopChannels = Audio::kLoopChannels;
 // Effects asked for while the device opens that are still played once it is open.
 constexpr std::size_t kMaxWaitingEffects = 8;
 // About 23 ms a buffer: short enough that an effect answers a tap at once.
