@@ -5,8 +5,9 @@
 // the bare program. Run it under a display or xvfb-run; SDL_RENDER_DRIVER picks the
 // renderer (software unless set). The first view's decode is timed too, whole and scaled
 // to the window.
-//   window-bench [ROUNDS [TAPS]]      (default 10 rounds of 40 taps)
-//   window-bench --close [ROUNDS]
+//   window-bench [--content DIR] [ROUNDS [TAPS]]      (default 10 rounds of 40 taps)
+//   window-bench [--content DIR] --close [ROUNDS]
+// --content walks another content folder (art being rendered, say) in place of the built-in one.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -236,15 +237,24 @@ fs::path first_view(const fs::path& content) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  fs::path content = fs::absolute(ESCAPE_ROOM_CONTENT_DIR);
+  if (argc > 2 && std::string(argv[1]) == "--content") {
+    content = fs::absolute(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
+  if (!fs::is_directory(content / "scenes")) {
+    std::fprintf(stderr, "window-bench: %s is not a content folder (no scenes/)\n", content.c_str());
+    return 2;
+  }
   bool close_mode = argc > 1 && std::string(argv[1]) == "--close";
   int first_number = close_mode ? 2 : 1;
   int rounds = argc > first_number ? std::max(1, std::atoi(argv[first_number])) : 10;
   int taps = argc > first_number + 1 ? std::max(1, std::atoi(argv[first_number + 1])) : 40;
   setenv("SDL_RENDER_DRIVER", "software", 0);
   fs::path here = fs::canonical("/proc/self/exe").parent_path();
-  fs::path content = fs::absolute(ESCAPE_ROOM_CONTENT_DIR);
   std::string bare_sdl = (here / "bare-sdl").string();
-  std::printf("renderer %s, window 540x960, %d rounds\n", std::getenv("SDL_RENDER_DRIVER"), rounds);
+  std::printf("renderer %s, window 540x960, %d rounds, content %s\n", std::getenv("SDL_RENDER_DRIVER"), rounds, content.c_str());
 
   if (close_mode) {
     fs::path data = fs::temp_directory_path() / ("window-bench-data-" + std::to_string(getpid()));
