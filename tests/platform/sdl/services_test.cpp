@@ -249,6 +249,33 @@ TEST_F(SdlTest, ThePlatformsSoundAndMusicCallsReachTheMixer) {
   EXPECT_TRUE(p->recorder().all("log").empty());
 }
 
+// Quitting leaves the device open to the end of the process (closing it waits for its
+// thread), but stopped: the mixer and its clips are gone, and a device still serving it
+// would read freed memory.
+TEST_F(SdlTest, AudioLeftOpenAtTheEndIsStoppedBeforeItsMixerGoes) {
+  content_.file("audio/beep.wav", wav(kMinute));
+  auto playing = [] {
+    std::vector<SDL_AudioDeviceID> ids;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+      if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) ids.push_back(id);
+    return ids;
+  };
+  std::vector<SDL_AudioDeviceID> before;
+  {
+    platform::sdl::Audio audio(content_.path(), nullptr);
+    ASSERT_TRUE(audio.has_device());
+    audio.music_play("audio/beep.wav", 1);
+    audio.loop_play("audio/beep.wav", 1);
+    before = playing();
+    ASSERT_EQ(before.size(), 1u);
+    audio.leave_device_to_exit();
+  }
+  EXPECT_TRUE(playing().empty()) << "the device still calls for sound from a mixer that is gone";
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(before.front()), SDL_AUDIO_PAUSED) << "the device was closed, waiting for its thread";
+  SDL_CloseAudioDevice(before.front());  // the process goes on: the next test opens its own
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 TEST_F(SdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   content_.file("audio/beep.wav", wav(800));
