@@ -36,7 +36,7 @@ Registry::Registry() { register_builtin_components(*this); }
 
 const TypeInfo* Registry::find(const std::string& name) const {
   auto it = types_.find(name);
-  return it == types_.end() ? nullptr : it->second.get();
+  return it == types_.end() ? nullptr : it->second->info();
 }
 
 std::vector<std::string> Registry::type_names() const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -179,8 +180,43 @@ class Registry {
  public:
   static Registry& global();
 
+  // A type is described (its fields and operations listed) when it is first looked up,
+  // not when it registers: registering runs before the program starts, for every type,
+  // and a start needs only the few its first scene uses.
   template <class T>
   bool add(const std::string& name) {
+    auto entry = std::make_unique<Entry>();
+    entry->name = name;
+    entry->describe = &describe_type<T>;
+    by_type_[std::type_index(typeid(T))] = entry.get();
+    types_[name] = std::move(entry);
+    return true;
+  }
+
+  const TypeInfo* find(const std::string& name) const;
+  template <class T>
+  const TypeInfo* find() const {
+    return find(typeid(T));
+  }
+  const TypeInfo* find(const std::type_info& type) const {
+    auto it = by_type_.find(std::type_index(type));
+    return it == by_type_.end() ? nullptr : it->second->info();
+  }
+  std::vector<std::string> type_names() const;
+
+ private:
+  struct Entry {
+    std::string name;
+    std::unique_ptr<TypeInfo> (*describe)(const std::string& name) = nullptr;
+    std::once_flag described;  // lookups may come from several threads (the checker's)
+    std::unique_ptr<TypeInfo> made;
+    const TypeInfo* info() {
+      std::call_once(described, [this] { made = describe(name); });
+      return made.get();
+    }
+  };
+  template <class T>
+  static std::unique_ptr<TypeInfo> describe_type(const std::string& name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->make = [] { return std::unique_ptr<Component>(new T()); };
@@ -188,27 +224,11 @@ class Registry {
       TypeBuilder<T> builder(*info);
       T::describe(builder);
     }
-    by_type_[std::type_index(typeid(T))] = info.get();
-    types_[name] = std::move(info);
-    return true;
+    return info;
   }
-
-  const TypeInfo* find(const std::string& name) const;
-  template <class T>
-  const TypeInfo* find() const {
-    auto it = by_type_.find(std::type_index(typeid(T)));
-    return it == by_type_.end() ? nullptr : it->second;
-  }
-  const TypeInfo* find(const std::type_info& type) const {
-    auto it = by_type_.find(std::type_index(type));
-    return it == by_type_.end() ? nullptr : it->second;
-  }
-  std::vector<std::string> type_names() const;
-
- private:
   Registry();
-  std::map<std::string, std::unique_ptr<TypeInfo>> types_;
-  std::map<std::type_index, const TypeInfo*> by_type_;
+  std::map<std::string, std::unique_ptr<Entry>> types_;
+  std::map<std::type_index, Entry*> by_type_;
 };
 
 }  // namespace engine
