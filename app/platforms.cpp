@@ -1,10 +1,8 @@
 // Platform choice: a window unless headless was asked for or no window can be opened.
 #include "app/platforms.h"
 
-#include <fstream>
-#include <iostream>
-
 #include "game/ads/house_promos.h"
+#include "platform/json_file.h"
 #include "platform/sdl/sdl_platform.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/picture_fetcher.h"
@@ -16,10 +14,11 @@ namespace app {
 namespace {
 
 // The game's texts, for what the platform draws itself; none when the file cannot be read.
+// Read whole and parsed from memory: parsed from a stream, a character at a time, the
+// file took a good part of the start in a browser.
 nlohmann::json read_texts(const std::filesystem::path& content_dir) {
-  std::ifstream in(content_dir / "texts.json");
-  nlohmann::json texts = nlohmann::json::parse(in, nullptr, false);
-  return texts.is_object() ? texts : nlohmann::json::object();
+  platform::JsonFile file = platform::read_json_file(content_dir / "texts.json");
+  return file.status == platform::JsonFile::Ok && file.doc.is_object() ? std::move(file.doc) : nlohmann::json::object();
 }
 
 }  // namespace
