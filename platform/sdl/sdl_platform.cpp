@@ -100,8 +100,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(SdlOptions options, std::string
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("no video device: ") + SDL_GetError());
   p->start_counter_ = SDL_GetPerformanceCounter();
 
+  Uint32 window_flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The page draws through GL ES 2 and nothing else: a window made for it at once is not
+  // made again when the renderer opens, which would size the canvas a second time.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  window_flags |= SDL_WINDOW_OPENGL;
+#endif
   p->window_ = SDL_CreateWindow("Escape room", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.window_width,
-                                o.window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                o.window_height, window_flags);
   if (!p->window_) {
     std::string why = std::string("cannot open a window: ") + SDL_GetError();
     p.reset();
