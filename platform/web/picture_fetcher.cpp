@@ -2,8 +2,8 @@
 // the sounds still on their way.
 #include "platform/web/picture_fetcher.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "platform/web/browser.h"
@@ -12,12 +12,21 @@ namespace platform::web {
 
 namespace {
 
+// Read whole and cut at the line ends: read line by line from a stream, the picture index
+// took milliseconds of the start.
 std::set<std::string> read_index(const std::filesystem::path& index) {
   std::set<std::string> out;
-  std::ifstream in(index);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) out.insert(line);
+  std::string text;
+  if (std::FILE* f = std::fopen(index.c_str(), "rb")) {
+    char buf[1 << 14];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+  }
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) out.emplace(text, at, end - at);
+    at = end + 1;
+  }
   return out;
 }
 
