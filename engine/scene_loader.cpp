@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/json_number.h"
@@ -55,13 +56,13 @@ Color color(const json& v, const std::string& where, const std::string& key) {
   return Color{c[0], c[1], c[2], c.size() > 3 ? c[3] : 1.0f};
 }
 
-void check_keys(const json& obj, std::initializer_list<const char*> allowed, const std::string& where) {
+void check_keys(const json& obj, std::initializer_list<std::string_view> allowed, const std::string& where) {
   if (!obj.is_object()) fail(where, "expected an object, found " + shown(obj));
-  // Looked through in place: a scene has thousands of objects, and a set of the allowed
-  // names made for each of them cost more than the rest of its checks.
+  // Looked through in place, names of known lengths: a scene has thousands of objects, and
+  // a set of the allowed names made for each of them cost more than the rest of its checks.
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     const std::string& key = it.key();
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* name) { return key == name; }))
+    if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view name) { return key == name; }))
       fail(where, "unknown key \"" + key + "\"");
   }
 }
