@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/peak_resident.h"
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: bare-sdl PICTURE [FRAMES]\n");
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     std::printf("figure idle-frame-ms-median %.3f\nfigure idle-frame-ms-p95 %.3f\nfigure idle-frame-ms-max %.3f\n", ms[ms.size() / 2],
                 ms[ms.size() * 95 / 100], ms.back());
   }
+  bench::print_peak_resident();
   SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

@@ -18,6 +18,7 @@
 #include "game/rooms/prefetch.h"
 #include "game/rooms/views.h"
 #include "platform/sdl/sdl_platform.h"
+#include "bench/peak_resident.h"
 
 namespace {
 
@@ -165,6 +166,7 @@ int main(int argc, char** argv) {
   std::printf("figure decodes %ld\nfigure evictions %ld\n", stats.decodes, stats.evictions);
   std::printf("figure cache-peak-MiB %.1f\nfigure cache-cap-MiB %.1f\n", stats.peak_bytes / 1048576.0,
               sdl->pictures().cap_bytes() / 1048576.0);
+  bench::print_peak_resident();
   std::error_code ec;
   std::filesystem::remove_all(data_dir, ec);
   return 0;

@@ -172,7 +172,9 @@ struct Table {
     auto& side = is_game ? game : bare;
     if (r.first_frame_ms >= 0) add(side, "first-frame-ms", r.first_frame_ms);
     if (r.exit_ms >= 0) add(side, "close-to-exit-ms", r.exit_ms);
-    add(side, "peak-resident-MiB", r.peak_kb / 1024.0);
+    // A child's own high mark when it says it: the system's count for a forked child
+    // also holds what this program had resident when it forked (tens of MiB of stand-ins).
+    if (!r.figures.count("peak-resident-MiB")) add(side, "peak-resident-MiB", r.peak_kb / 1024.0);
     for (const auto& [k, v] : r.figures) add(side, k, v);
   }
   void print() const {
