@@ -463,7 +463,8 @@ def south(locks):
 
     cup = placed("cupboard", "south", 1.85, 0, 0.3, default="clasped")
     f.carcass(cup, 0.95, 0.55, 2.0, "red_wood", hollow=True)
-    top = group("cupboard_top", cup, (0, 0, 2.1))
+    # The toys stand on the cornice at its front edge, where they show over it from the room.
+    top = group("cupboard_top", cup, (0, -0.2, 2.065))
     box(top, (0.14, 0.1, 0.08), (-0.2, 0, 0.04), "paint_red", bevel=0.01)
     cyl(top, 0.05, 0.08, (0.15, 0, 0.04), "paint_blue", radius2=0.01)
     for variant in ("clasped",):
