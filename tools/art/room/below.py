@@ -1,5 +1,7 @@
 """Below the trapdoor: the cellar with its iron door and barrels, and the passage beyond it
 with the garden stairs, the sluice and the drain."""
+import math
+
 import clues
 import furniture as f
 import items
@@ -64,7 +66,10 @@ def cellar(locks):
     box(corner, (0.45, 0.04, 0.3), (0, 0, 0), "marble", bevel=0.01)
     text(corner, "1825", 0.07, (0, -0.025, 0), "ink")
     foot = detail("ladder_foot", c, (-0.15, -0.25, 0.1), 0.25)
-    foot.location = (-1.7 + 1.4, -0.8 + 1.0, 0.1)
+    # Where the trapdoor's ladder comes down, turned as that ladder is: its rungs run north
+    # and south, so from the front of the rack it stands edge-on.
+    foot.location = (-1.98 + 1.4, -0.8 + 1.0, 0.1)
+    foot.rotation_euler = (0, 0, math.radians(90))
     cand = group("cellar_candle", c, (1.1, -1.0, 0), spot=False)
     f.candle(cand, 0, 0, 0.0, h=0.22)
     # The cellar's lamp hangs from a beam; its flame is where the cellar's light is.

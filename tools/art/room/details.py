@@ -61,6 +61,8 @@ POSES = {
     "look_telescope": ["pose", [1.85, -0.45, 1.3], [1.85, 0.55, 1.2], 26.0],  # the tube from its side
     "look_hall_coats": ["pose", [-1.45, 2.3, 1.5], [-1.45, 5.0, 1.3], 18.0],  # from the doorway, both walls
     "look_fox": ["pose", [2.6, 0.15, 1.3], [5.9, 0.0, 0.45], 32.0],  # past the pane: the fox and the church
+    # The rack from where the ladder down stands edge-on, so it hides no barrel's number or chalk.
+    "look_barrels": ["pose", [-1.98, -2.05, -1.9], [-1.7, -0.25, -2.3], 28.0],
     "look_stove": ["pose", [1.45, -1.05, 1.55], [2.0, -1.7, 0.45], 30.0],  # over the chest, past the sideboard
 }
 
