@@ -589,9 +589,14 @@ def west(locks):
     # Wide-set wheels and the pull's big ring hanging under their middle: each its own place to tap.
     f.dial_row(cab, "cabinet", 4, (0.0, -0.08, 0.02), 0.135, r=0.042, pull_below=True)
     box(cab, (0.6, 0.03, 0.62), (-0.32, -0.36, -0.05), "steel", rot=(0, 0, 80), variant="open", bevel=0.01)
+    # The cabinet is solid iron: open, its lining lies just proud of the front, framed by
+    # lips as deep as the door, so the inside shows from the room and can be tapped.
     inside = group("cabinet_inside", cab, (0, -0.02, -0.05), variant="open")
-    box(inside, (0.58, 0.02, 0.6), (0, 0, 0), "velvet_green", bevel=0)
-    cyl(inside, 0.015, 0.5, (0, -0.04, 0), "iron", rot=(0, 90, 0))
+    box(inside, (0.58, 0.006, 0.6), (0, -0.035, 0), "velvet_green", bevel=0)
+    cyl(inside, 0.015, 0.5, (0, -0.06, 0), "iron", rot=(0, 90, 0))
+    for sx in (-1, 1):
+        box(inside, (0.02, 0.04, 0.62), (sx * 0.3, -0.05, 0), "iron", bevel=0.004)
+        box(inside, (0.62, 0.04, 0.02), (0, -0.05, sx * 0.31), "iron", bevel=0.004)
     kh = group("panel_keyhole", al, (0, -0.03, 0.5))
     box(kh, (0.1, 0.02, 0.16), (0, 0, 0), "brass", bevel=0.008)
     cyl(kh, 0.03, 0.02, (0, -0.015, 0.0), "wax_seal", rot=(90, 0, 0))
