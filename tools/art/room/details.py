@@ -53,7 +53,7 @@ FACING = {"passage_wall": (180.0, 8.0, 1.0, 50.0), "box_4_cable": (70.0, 20.0, 1
           "coat_pegs": (180.0, 5.0, 1.0, 40.0), "wall_numerals": (0.0, 5.0, 0.75, 50.0)}
 # Things too large or too high to frame from their front: a pose of their own.
 POSES = {
-    "look_ceiling": ["pose", [0.0, -1.2, 1.6], [-1.0, 1.9, 2.6], 22.0],  # the comet over the door
+    "look_ceiling": ["pose", [-0.5, 1.0, 1.6], [-0.5, 1.75, 2.6], 40.0],  # the comet along the north wall's bay
     "look_skylight": ["pose", [0.9, -0.55, 1.55], [0.9, -1.2, 2.6], 30.0],
     # The garden through the open window, from below the latch so that it hangs out of frame.
     "look_under_21": ["pose", [1.9, 0.15, 1.2], [6.0, 0.15, 0.9], 30.0],
