@@ -43,6 +43,10 @@ def _page_look(page):
 
 LOOKS = {"look_" + p: _page_look(p) for p in PAGES if not p.startswith("letter_")}
 LOOKS.update({"look_letter": _page_look("letter_1"), "look_letter_2": _page_look("letter_2")})
+# The fall of the panels: the lower four already down in the stack under the cabinet, the
+# top one tipping forward over it.
+LOOKS["look_under_52"] = ("panels", -30.0, 5.0, 2.0, 35.0,
+                          dict({"panel_%d" % k: "-" for k in range(1, 5)}, panel_5="tipping"), {})
 # The fox seen through the shut pane: the glass is left out so that the fox can be tapped.
 LOOKS["look_window_frost"] = ("window_pane", 0.0, 12.0, 1.0, 50.0, {"pane_glass_1": "-", "pane_glass_2": "-"}, {})
 

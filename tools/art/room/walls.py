@@ -564,6 +564,17 @@ def west(locks):
         box(pk, (1.2, 0.04, 0.42), (0, 0, 0), "wainscot", variant="up", bevel=0.015)
         box(pk, (1.0, 0.02, 0.3), (0, -0.025, 0), "wainscot", variant="up", bevel=0.02)
         sphere(pk, 0.03, (0, -0.04, 0), "brass", variant="up")
+        if k == len(zs) - 1:
+            # The top panel caught tipping forward about its lower edge, for the look at the fall.
+            tip = 35.0
+            tip_s, tip_c = math.sin(math.radians(tip)), math.cos(math.radians(tip))
+
+            def tipped(y, z):
+                return (0, y * tip_c - (z + 0.21) * tip_s, y * tip_s + (z + 0.21) * tip_c - 0.21)
+
+            box(pk, (1.2, 0.04, 0.42), tipped(0, 0), "wainscot", rot=(tip, 0, 0), variant="tipping", bevel=0.015)
+            box(pk, (1.0, 0.02, 0.3), tipped(-0.025, 0), "wainscot", rot=(tip, 0, 0), variant="tipping", bevel=0.02)
+            sphere(pk, 0.03, tipped(-0.04, 0), "brass", variant="tipping")
     prop = group("panels_prop", pan, (0, -0.07, 1.11))
     box(prop, (1.2, 0.04, 2.15), (0, 0, 0), "wainscot", bevel=0.015)
     for zc in zs:
