@@ -33,7 +33,7 @@ FLAT = {"box_1_straw", "box_1_lining", "box_2_tray", "box_2_corner", "box_3_bill
         "drawer_1_floor", "drawer_2_floor", "floorboards", "rug_corner", "chest_lining", "blotter", "inkwell",
         "pen_tray", "desk_photo", "trapdoor_lid", "trapdoor_bolt", "alcove_floor", "basin", "silver_tray", "coal",
         "window_sill", "cupboard_shelf", "cupboard_top", "drain_grate", "ladder_foot", "desk_letter", "armchair",
-        "box_1_lid", "box_2_lid", "chest_lining"}
+        "box_1_lid", "box_2_lid", "chest_lining", "burnt_scrap"}
 
 
 def _page_look(page):
