@@ -109,14 +109,14 @@ std::optional<Sound> decode_ogg(const std::string& bytes, std::string* error) {
 }
 
 std::optional<Sound> decode_wav(const std::string& bytes, std::string* error) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav_format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &wav_format, &data, &length)) {
     if (error) *error = SDL_GetError();
     return std::nullopt;
   }
-  auto sound = converted(data, length, spec.format, spec.channels, spec.freq, error);
+  auto sound = converted(data, length, wav_format.format, wav_format.channels, wav_format.freq, error);
   SDL_FreeWAV(data);
   return sound;
 }
